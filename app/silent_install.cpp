@@ -1,0 +1,56 @@
+#include "app/silent_install.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/default_install_dir.h"
+#include "app/install_dir_check.h"
+#include "engine/install_job.h"
+#include "engine/install_settings.h"
+#include "engine/path_table.h"
+
+namespace {
+
+constexpr int kSilentExitCode = 2;
+constexpr DWORD kPollIntervalMs = 1000;
+
+int Refuse(DirVerdict verdict) {
+    const std::wstring line = std::wstring(L"vemtar setup: ") + DescribeVerdict(verdict) + L"\n";
+    OutputDebugStringW(line.c_str());
+    return kRefusedExitCode;
+}
+
+void WaitForInstallDone() {
+    while (!gInstallSettings.installDone) Sleep(kPollIntervalMs);
+}
+
+// Both silent forms share everything after the directory is settled.
+int InstallAndWait(int allowShortcuts, bool launchProduct) {
+    gInstallSettings.autoRun = false;
+    if (StartInstallJob(allowShortcuts)) WaitForInstallDone();
+    (void)launchProduct;
+    return kSilentExitCode;
+}
+
+int RunExplicitDirectory(const StartPlan& plan) {
+    DirVerdict verdict = AcceptDirectoryArgument(plan.installDirArg, gInstallSettings.installDir,
+                                                 kInstallDirSize, kLongestPayloadPath);
+    if (verdict != DirVerdict::Accepted) return Refuse(verdict);
+    const bool launch = plan.launch == LaunchRule::WhenFlagIsOne ? plan.launchFlagIsOne
+                                                                 : gInstallSettings.launchAfterInstall;
+    return InstallAndWait(plan.allowShortcuts, launch);
+}
+
+int RunDefaultDirectory() {
+    if (!ExpandDefaultInstallDir()) return Refuse(DirVerdict::TooLong);
+    DirVerdict verdict = CheckNarrowInstallDir(gInstallSettings.installDir, kLongestPayloadPath);
+    if (verdict != DirVerdict::Accepted) return Refuse(verdict);
+    return InstallAndWait(1, gInstallSettings.launchAfterInstall);
+}
+
+}  // namespace
+
+int RunSilentInstall(const StartPlan& plan) {
+    return plan.mode == RunMode::SilentExplicitDir ? RunExplicitDirectory(plan) : RunDefaultDirectory();
+}

@@ -1,0 +1,7 @@
+#include <windows.h>
+
+#include "app/command_line.h"
+
+bool IsSilentSwitch(const wchar_t* argument) {
+    return lstrcmpiW(argument, L"/verysilent") == 0 || lstrcmpiW(argument, L"/s") == 0;
+}

@@ -1,0 +1,11 @@
+set(CMAKE_C_COMPILER ${VEMTAR_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${VEMTAR_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${VEMTAR_TRIPLET}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${VEMTAR_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Everything static: the programs import system DLLs only.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

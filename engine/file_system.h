@@ -1,0 +1,12 @@
+#pragma once
+
+// Creates every missing folder on the way to path: each prefix that ends before a '/' first,
+// then each prefix before a '\'. The last component is a folder only when path ends with a
+// separator. A '/' prefix that cannot be made is logged; either pass stops at its first failure
+// and returns false.
+bool CreatePathDirectories(const wchar_t* path);
+
+// Removes a folder and everything in it. Junctions and symbolic links to folders are removed as
+// links and never followed. Failures are passed over; the folder stays when something inside
+// stays. Moves the process's current directory to C:\ so the folder is never current.
+void DeleteDirectoryTree(const wchar_t* folder);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+// Byte rules for the install directory, a code-page-936 string in a 260-byte buffer. Pure: no
+// Win32 calls, so they can be tested and fuzzed directly.
+//
+// A '\' byte is a separator only when it is a character of its own: in code page 936 the second
+// byte of a double-byte character may have the value of '\', and such a byte always stays.
+
+// True when the byte at index i of the terminated string s is the second byte of a double-byte
+// character.
+bool IsTrailByteAt(const char* s, size_t i);
+
+// Removes trailing spaces; the first byte is never removed.
+void TrimTrailingSpaces(char* dir);
+
+// Rewrites dir (dirSize bytes) into the job form: every separator '/', a trailing '/' added when
+// missing and there is room. backslashForm (dirSize bytes) receives the directory with '\'
+// separators and no added trailing separator. Returns false when the trailing '/' did not fit.
+bool ToJobForm(char* dir, char* backslashForm, size_t dirSize);
+
+// Rewrites dir into the final form: every '/' becomes '\' and one trailing separator is removed.
+void ToFinalForm(char* dir);
+
+// Replaces every '?' byte with a space. '?' is never part of a double-byte character.
+void BlankQuestionMarks(char* text);

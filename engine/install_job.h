@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+// The install job: one fixed sequence of steps over gInstallSettings. It never fails, reports no
+// progress, and raises installDone as its very last action. allowShortcuts 0 skips the desktop,
+// quick-launch and taskbar shortcuts. Runs at most once per process.
+int InstallJob(int allowShortcuts);
+
+// Thread routine for CreateThread; the parameter carries allowShortcuts.
+DWORD WINAPI InstallJobThread(LPVOID allowShortcuts);
+
+// Starts the job on a new thread of its own; the handle is not kept. False when no thread
+// could be made.
+bool StartInstallJob(int allowShortcuts);

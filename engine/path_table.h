@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Build-time path tables: a count and that many 260-byte records, each a zero-terminated
+// code-page-936 path relative to the install directory, with '/' separators.
+constexpr size_t kPathRecordSize = 260;
+using PathRecord = char[kPathRecordSize];
+
+struct PathTable {
+    int32_t count;
+    const PathRecord* entries;
+};
+
+// The edition's tables. The manifest is generated from the product tree (entry i is payload
+// resource kFirstPayloadId + i); the others are written by hand for the edition.
+extern const PathTable PayloadManifest;
+extern const PathTable StaleFileList;
+extern const PathTable FirstInstallReports;
+extern const PathTable RepeatInstallReports;
+
+// Length in bytes of the longest manifest entry.
+extern const int kLongestPayloadPath;
+
+constexpr int kFirstPayloadId = 5000;

@@ -1,0 +1,48 @@
+#!/bin/bash
+# A read-only payload file is neither replaced nor deleted, and the install still completes.
+# A stale folder holding a link to a folder outside the install directory loses the link at most,
+# never what it points to. Root passes every permission check, so the setup program runs as the
+# unprivileged user "nobody", in a prefix of its own.
+#   read_only_payload.sh BUILD_DIR
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+work="$(mktemp -d /tmp/vemtar-ro.XXXXXX)"
+chmod 755 "$work"
+cp "$build/setup.exe" "$work/setup.exe"
+mkdir -p "$work/home" "$work/outside"
+echo "must survive" > "$work/outside/keep.txt"
+chown -R nobody:nogroup "$work"
+
+as_nobody() {
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d" "$@"
+}
+fail() { echo "FAIL: $*"; exit 1; }
+cleanup() {
+    as_nobody /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    as_nobody /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+as_nobody /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
+inst="$work/prefix/drive_c/inst"
+as_nobody /usr/lib/wine/wine64 "$work/setup.exe" /verysilent x 'C:\inst' 0 0 || [ $? -eq 2 ] || fail "first install"
+[ -f "$inst/vemtar.ini" ] || fail "first install wrote no vemtar.ini"
+
+# A payload file made read-only by its user, and a stale folder with a link out of the tree.
+as_nobody sh -c "printf 'edited by the user' > '$inst/vemtar.ini' && chmod a-w '$inst/vemtar.ini'"
+as_nobody sh -c "mkdir -p '$inst/log' && ln -s '$work/outside' '$inst/log/elsewhere'"
+as_nobody sh -c "printf 'changed' > '$inst/vemtar.exe'"
+
+set +e
+as_nobody /usr/lib/wine/wine64 "$work/setup.exe" /verysilent x 'C:\inst' 0 0
+code=$?
+set -e
+[ "$code" -eq 2 ] || fail "second install ended with $code, not 2"
+[ "$(cat "$inst/vemtar.ini")" = "edited by the user" ] || fail "the read-only file was replaced"
+cmp -s "$inst/vemtar.exe" "$build/sample-tree/vemtar.exe" || fail "vemtar.exe was not rewritten"
+cmp -s "$inst/data/games/lol.dat" "$build/sample-tree/data/games/lol.dat" || fail "data was not written"
+[ -f "$work/outside/keep.txt" ] || fail "a file outside the install directory was deleted through a link"
+echo "read-only payload file kept, link target kept, install completed: 1 passed, 0 failed"

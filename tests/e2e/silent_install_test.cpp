@@ -1,0 +1,131 @@
+// Silent installs of the sample edition, checked by what they leave on disk.
+#include <gtest/gtest.h>
+
+#include "../support/setup_runner.h"
+
+namespace e2e {
+namespace {
+
+const fs::path kRoot = L"C:\\vt-e2e";
+
+void ExpectSameTree(const fs::path& expected, const fs::path& actual) {
+    const std::vector<std::string> files = FilesUnder(expected);
+    ASSERT_EQ(148u, files.size());
+    ASSERT_EQ(files, FilesUnder(actual));
+    size_t empty = 0;
+    for (const std::string& file : files) {
+        const std::string bytes = ReadBytes(actual / fs::u8path(file));
+        EXPECT_TRUE(SameBytes(ReadBytes(expected / fs::u8path(file)), bytes)) << file;
+        empty += bytes.empty();
+    }
+    EXPECT_EQ(2u, empty);
+}
+
+RunResult InstallInto(const fs::path& dir) {
+    return RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"});
+}
+
+TEST(SilentInstall, FreshInstallWritesEveryPayloadFile) {
+    const fs::path target = kRoot / L"fresh" / L"vemtar_va2";
+    RemoveTree(kRoot / L"fresh");
+    const RunResult run = InstallInto(target);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(2u, run.exitCode);
+    ExpectSameTree(SampleTree(), target);
+}
+
+TEST(SilentInstall, ReinstallRemovesStaleFoldersFirst) {
+    const fs::path target = kRoot / L"again";
+    RemoveTree(target);
+    ASSERT_EQ(2u, InstallInto(target).exitCode);
+
+    WriteBytes(target / L"config" / L"user_added.cfg", "mine");
+    WriteBytes(target / L"data" / L"extra.dat", "extra");
+    WriteBytes(target / L"gamelogo" / L"lol.png", "logo");
+    WriteBytes(target / L"log" / L"old.log", "log");
+    WriteBytes(target / L"linkicons" / L"a.ico", "icon");
+    WriteBytes(target / L"special.txt", "changed by the user");
+    WriteBytes(target / L"unins000.dat", "stale uninstall data");
+    WriteBytes(target / L"keep.me", "not stale");
+
+    ASSERT_EQ(2u, InstallInto(target).exitCode);
+    for (const wchar_t* gone : {L"gamelogo", L"log", L"linkicons", L"unins000.dat"})
+        EXPECT_FALSE(fs::exists(target / gone)) << fs::path(gone).string();
+    EXPECT_FALSE(fs::exists(target / L"config" / L"user_added.cfg"));
+    EXPECT_FALSE(fs::exists(target / L"data" / L"extra.dat"));
+    EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / L"special.txt"), ReadBytes(target / L"special.txt")));
+    EXPECT_EQ("not stale", ReadBytes(target / L"keep.me"));
+    fs::remove(target / L"keep.me");
+    ExpectSameTree(SampleTree(), target);
+}
+
+TEST(SilentInstall, DirectoryFormsLandInTheSameFolder) {
+    RemoveTree(kRoot / L"forms");
+    struct Case {
+        std::wstring argument;
+        fs::path installed;
+    } cases[] = {
+        {L"C:\\vt-e2e\\forms\\spaces  ", kRoot / L"forms" / L"spaces"},
+        {L"C:/vt-e2e/forms/slashes", kRoot / L"forms" / L"slashes"},
+        {L"C:\\vt-e2e\\forms\\trailing\\", kRoot / L"forms" / L"trailing"},
+        // A separator after a double-byte character is a separator.
+        {L"C:\\vt-e2e\\forms\\\u6e38\u620f\\x", kRoot / L"forms" / L"\u6e38\u620f" / L"x"},
+        // A character code page 936 cannot hold becomes a space.
+        {L"C:\\vt-e2e\\forms\\a\u0e01b", kRoot / L"forms" / L"a b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.installed.string());
+        EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", c.argument}).exitCode);
+        EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / L"vemtar.exe"), ReadBytes(c.installed / L"vemtar.exe")));
+        EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / L"data" / L"games" / L"lol.dat"),
+                              ReadBytes(c.installed / L"data" / L"games" / L"lol.dat")));
+    }
+}
+
+// Wine gives every process the prefix's program-files folder, so this is the prefix's own.
+// Unset and odd values are covered by tests/e2e/program_files_variants.sh.
+TEST(SilentInstall, SwitchAloneInstallsIntoTheDefaultDirectory) {
+    const fs::path target = L"C:\\Program Files\\vemtar_va2";
+    RemoveTree(target);
+    EXPECT_EQ(2u, RunSetup({L"/s"}).exitCode);
+    ExpectSameTree(SampleTree(), target);
+    RemoveTree(target);
+}
+
+TEST(SilentInstall, RefusedDirectoriesEndWith87AndTouchNothing) {
+    const fs::path refused = kRoot / L"refused";
+    RemoveTree(refused);
+    const std::string logBefore = ReadBytes(L"C:\\Windows\\install.log");
+    const std::wstring base = refused.wstring() + L"\\";
+    const std::wstring cases[] = {
+        L"",
+        L"   ",
+        base + std::wstring(300, L'a'),
+        base + std::wstring(130, L'\u6e38'),
+        // The job form is one byte too long for the longest payload path.
+        base + std::wstring(217 - base.size(), L'b'),
+        base + L"a|b",
+        base + L"a*b",
+        base + L"a<b",
+        base + L"a>b",
+        base + L"a\"b",
+    };
+    for (const std::wstring& dir : cases) {
+        const RunResult run = RunSetup({L"/verysilent", L"x", dir, L"0", L"0"});
+        EXPECT_EQ(87u, run.exitCode) << "directory of " << dir.size() << " characters";
+    }
+    EXPECT_FALSE(fs::exists(refused));
+    EXPECT_EQ(logBefore, ReadBytes(L"C:\\Windows\\install.log"));
+}
+
+TEST(SilentInstall, LongestAcceptedDirectoryStillWritesEveryFile) {
+    const fs::path edge = kRoot / L"edge";
+    RemoveTree(edge);
+    const std::wstring base = edge.wstring() + L"\\";
+    const fs::path target = base + std::wstring(216 - 1 - base.size(), L'c');  // job form of 216 bytes
+    EXPECT_EQ(2u, InstallInto(target).exitCode);
+    ExpectSameTree(SampleTree(), target);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,128 @@
+#include "setup_runner.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace e2e {
+
+fs::path BuildDir() {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return fs::path(self).parent_path().parent_path();
+}
+
+fs::path SetupExe() { return BuildDir() / L"setup.exe"; }
+fs::path SampleTree() { return BuildDir() / L"sample-tree"; }
+
+std::wstring QuoteArgument(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+    std::wstring out = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, L'\\');
+    return out + L"\"";
+}
+
+namespace {
+
+std::vector<wchar_t> EnvironmentBlock(const std::map<std::wstring, std::wstring>& changes) {
+    std::map<std::wstring, std::wstring> vars;
+    wchar_t* current = GetEnvironmentStringsW();
+    for (const wchar_t* p = current; *p; p += wcslen(p) + 1) {
+        std::wstring entry = p;
+        size_t eq = entry.find(L'=', 1);
+        if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    FreeEnvironmentStringsW(current);
+    for (const auto& change : changes) {
+        // Windows names are case-insensitive: drop every spelling before setting one.
+        for (auto it = vars.begin(); it != vars.end();)
+            it = _wcsicmp(it->first.c_str(), change.first.c_str()) == 0 ? vars.erase(it) : std::next(it);
+        if (!change.second.empty()) vars[change.first] = change.second;
+    }
+    std::vector<wchar_t> block;
+    for (const auto& var : vars) {
+        std::wstring entry = var.first + L"=" + var.second;
+        block.insert(block.end(), entry.begin(), entry.end());
+        block.push_back(L'\0');
+    }
+    block.push_back(L'\0');
+    return block;
+}
+
+}  // namespace
+
+RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& args,
+                     const std::map<std::wstring, std::wstring>& env) {
+    std::wstring commandLine = QuoteArgument(program.wstring());
+    for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
+    std::vector<wchar_t> block = EnvironmentBlock(env);
+
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    RunResult result;
+    result.started = CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                                    CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process) != 0;
+    if (!result.started) return result;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &result.exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return result;
+}
+
+RunResult RunSetup(const std::vector<std::wstring>& args, const std::map<std::wstring, std::wstring>& env) {
+    return RunProgram(SetupExe(), args, env);
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> FilesUnder(const fs::path& root) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file()) files.push_back(fs::relative(it->path(), root).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void RemoveTree(const fs::path& folder) {
+    std::error_code error;
+    fs::remove_all(folder, error);
+    ASSERT_FALSE(fs::exists(folder)) << "cannot clear " << folder.string();
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+::testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual) {
+    if (expected == actual) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+    return ::testing::AssertionFailure() << "expected " << expected.size() << " bytes, got " << actual.size()
+                                         << ", first difference at byte " << at;
+}
+
+}  // namespace e2e

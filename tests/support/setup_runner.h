@@ -1,0 +1,52 @@
+#pragma once
+
+// Runs the setup program of this build the way a deployment script would, and reads back what
+// it left on disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+// The build folder (the one holding setup.exe), found from this test program's own path.
+fs::path BuildDir();
+fs::path SetupExe();
+fs::path SampleTree();
+
+struct RunResult {
+    bool started = false;
+    unsigned long exitCode = 0;
+};
+
+// Starts setup.exe (or program) with the arguments quoted as the C runtime splits them, with
+// extra environment variables (an empty value removes the variable), and waits for it.
+RunResult RunSetup(const std::vector<std::wstring>& args, const std::map<std::wstring, std::wstring>& env = {});
+RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& args,
+                     const std::map<std::wstring, std::wstring>& env = {});
+
+// Quotes one argument so that the C runtime's splitting gives it back unchanged.
+std::wstring QuoteArgument(const std::wstring& arg);
+
+std::string ReadBytes(const fs::path& path);
+void WriteBytes(const fs::path& path, const std::string& bytes);
+
+// Relative paths ('/' separators) of every regular file under root, sorted.
+std::vector<std::string> FilesUnder(const fs::path& root);
+
+// Removes a folder of an earlier test run; fails the test when it cannot.
+void RemoveTree(const fs::path& folder);
+
+}  // namespace e2e
+
+namespace e2e {
+
+// Equal bytes, reported by size and first difference rather than by dumping binary contents.
+::testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual);
+
+
+}  // namespace e2e

@@ -1,0 +1,129 @@
+// Folder creation, tree removal and resource extraction against the real file system of the
+// test prefix.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/file_system.h"
+#include "engine/install_log.h"
+#include "engine/payload_extraction.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRoot = L"C:\\vt-unit";
+
+fs::path FreshFolder(const wchar_t* name) {
+    fs::path folder = kRoot / name;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(CreatePathDirectories, MakesOnlyTheParentsOfAPath) {
+    const fs::path base = FreshFolder(L"cpd");
+    const std::wstring backslashed = base.wstring() + L"\\Games\\vemtar_va2";
+    EXPECT_TRUE(CreatePathDirectories(backslashed.c_str()));
+    EXPECT_TRUE(fs::is_directory(base / L"Games"));
+    EXPECT_FALSE(fs::exists(base / L"Games" / L"vemtar_va2"));
+
+    const std::wstring slashed = L"C:/vt-unit/cpd/Other/vemtar_va2/config/file.txt";
+    EXPECT_TRUE(CreatePathDirectories(slashed.c_str()));
+    EXPECT_TRUE(fs::is_directory(base / L"Other" / L"vemtar_va2" / L"config"));
+    EXPECT_FALSE(fs::exists(base / L"Other" / L"vemtar_va2" / L"config" / L"file.txt"));
+
+    EXPECT_TRUE(CreatePathDirectories(L"C:/vt-unit/cpd/ends/with/separator/"));
+    EXPECT_TRUE(fs::is_directory(base / L"ends" / L"with" / L"separator"));
+}
+
+TEST(CreatePathDirectories, MixedSeparatorsNeedTheSlashParentsFirst) {
+    const fs::path base = FreshFolder(L"mixed");
+    // The '/' pass runs first: "C:/vt-unit/mixed/a\b" needs the missing folder "a".
+    EXPECT_FALSE(CreatePathDirectories(L"C:/vt-unit/mixed/a\\b/c.txt"));
+    EXPECT_FALSE(fs::exists(base / L"a"));
+    fs::create_directories(base / L"a");
+    EXPECT_TRUE(CreatePathDirectories(L"C:/vt-unit/mixed/a\\b/c.txt"));
+    EXPECT_TRUE(fs::is_directory(base / L"a" / L"b"));
+}
+
+TEST(CreatePathDirectories, LogsOneLineForASlashFolderThatCannotBeMade) {
+    const fs::path base = FreshFolder(L"blocked");
+    WriteAll(base / L"file", "a file where a folder should go");
+    const std::string before = ReadAll(kInstallLogPath);
+
+    EXPECT_FALSE(CreatePathDirectories(L"C:/vt-unit/blocked/file/sub/x.txt"));
+    const std::string after = ReadAll(kInstallLogPath);
+    ASSERT_GE(after.size(), before.size());
+    EXPECT_EQ("C:/vt-unit/blocked/file   183\r\n", after.substr(before.size()));
+
+    // The backslash pass fails silently.
+    EXPECT_FALSE(CreatePathDirectories(L"C:\\vt-unit\\blocked\\file\\sub\\x.txt"));
+    EXPECT_EQ(after, ReadAll(kInstallLogPath));
+}
+
+TEST(DeleteDirectoryTree, RemovesEverythingEvenTheCurrentDirectory) {
+    const fs::path base = FreshFolder(L"tree");
+    fs::create_directories(base / L"victim" / L"a" / L"b");
+    WriteAll(base / L"victim" / L"top.txt", "x");
+    WriteAll(base / L"victim" / L"a" / L"b" / L"deep.bin", std::string(5000, 'd'));
+    fs::create_directories(base / L"victim" / L"empty");
+    ASSERT_TRUE(SetCurrentDirectoryW((base / L"victim" / L"a").c_str()));
+
+    DeleteDirectoryTree((base / L"victim").c_str());
+    EXPECT_FALSE(fs::exists(base / L"victim"));
+    EXPECT_TRUE(fs::exists(base));
+
+    DeleteDirectoryTree((base / L"never-there").c_str());  // nothing to list: nothing happens
+    EXPECT_TRUE(fs::exists(base));
+}
+
+TEST(ExtractPayloadResource, WritesTheResourceBytes) {
+    const fs::path base = FreshFolder(L"extract");
+    const fs::path target = base / L"payload.bin";
+    WriteAll(target, std::string(100000, 'o'));  // a longer old file is replaced whole
+
+    EXPECT_TRUE(ExtractPayloadResource(7001, L"IVT", target.c_str()));
+    const std::string expected("payload fixture\r\n\x00\x01\x02\xff binary tail", 33);
+    EXPECT_EQ(expected, ReadAll(target));
+}
+
+TEST(ExtractPayloadResource, AMissingResourceGivesAnEmptyFile) {
+    const fs::path base = FreshFolder(L"extract-empty");
+    const fs::path target = base / L"empty.dat";
+    WriteAll(target, "old contents");
+    EXPECT_TRUE(ExtractPayloadResource(7002, L"IVT", target.c_str()));
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_EQ(0u, fs::file_size(target));
+}
+
+TEST(ExtractPayloadResource, FailsWhenTheFileCannotBeMade) {
+    const fs::path base = FreshFolder(L"extract-fail");
+    EXPECT_FALSE(ExtractPayloadResource(7001, L"IVT", (base / L"missing" / L"x.bin").c_str()));
+
+    // Held open by someone else without sharing: neither written nor replaced.
+    const fs::path held = base / L"held.bin";
+    WriteAll(held, "in use");
+    HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    EXPECT_FALSE(ExtractPayloadResource(7001, L"IVT", held.c_str()));
+    EXPECT_FALSE(ExtractPayloadResource(7002, L"IVT", held.c_str()));
+    CloseHandle(holder);
+    EXPECT_EQ("in use", ReadAll(held));
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// Byte rules of the install directory: trimming, job and final forms, default expansion and the
+// checks that refuse a directory before anything is written.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "app/default_install_dir.h"
+#include "app/install_dir_check.h"
+#include "engine/install_dir_forms.h"
+
+namespace {
+
+struct Forms {
+    std::string job, backslash, final;
+};
+
+Forms FormsOf(const std::string& incoming) {
+    char dir[260] = {};
+    char backslash[260] = {};
+    std::memcpy(dir, incoming.c_str(), incoming.size() + 1);
+    TrimTrailingSpaces(dir);
+    EXPECT_TRUE(ToJobForm(dir, backslash, sizeof dir));
+    Forms forms{dir, backslash, ""};
+    ToFinalForm(dir);
+    forms.final = dir;
+    return forms;
+}
+
+// "\x81\x5C" is one double-byte character whose second byte has the value of '\'.
+const std::string kDoubleByteBackslash = "\x81\x5C";
+// 游戏: both second bytes are 128 or more.
+const std::string kGames = "\xD3\xCE\xCF\xB7";
+
+TEST(InstallDirForms, JobFormAndFinalForm) {
+    struct Case {
+        std::string incoming, job, backslash, final;
+    } cases[] = {
+        {"D:\\Games\\x  ", "D:/Games/x/", "D:\\Games\\x", "D:\\Games\\x"},
+        {"D:/Games/x", "D:/Games/x/", "D:\\Games\\x", "D:\\Games\\x"},
+        {"D:\\Games\\x\\", "D:/Games/x/", "D:\\Games\\x\\", "D:\\Games\\x"},
+        {"D:\\", "D:/", "D:\\", "D:"},
+        {"D:", "D:/", "D:", "D:"},
+        {" ", " /", " ", " "},
+        {"D:\\Games\\" + kDoubleByteBackslash + "x", "D:/Games/" + kDoubleByteBackslash + "x/",
+         "D:\\Games\\" + kDoubleByteBackslash + "x", "D:\\Games\\" + kDoubleByteBackslash + "x"},
+        // A directory ending in such a character keeps its last byte.
+        {"D:\\" + kDoubleByteBackslash, "D:/" + kDoubleByteBackslash + "/", "D:\\" + kDoubleByteBackslash,
+         "D:\\" + kDoubleByteBackslash},
+        // A separator after a double-byte character is still a separator.
+        {"D:\\" + kGames + "\\x", "D:/" + kGames + "/x/", "D:\\" + kGames + "\\x", "D:\\" + kGames + "\\x"},
+    };
+    for (const Case& c : cases) {
+        Forms forms = FormsOf(c.incoming);
+        EXPECT_EQ(c.job, forms.job) << "incoming: " << c.incoming;
+        EXPECT_EQ(c.backslash, forms.backslash) << "incoming: " << c.incoming;
+        EXPECT_EQ(c.final, forms.final) << "incoming: " << c.incoming;
+    }
+}
+
+TEST(InstallDirForms, JobFormNeverWritesPastTheBuffer) {
+    char dir[260];
+    char backslash[260];
+    std::memset(dir, 'a', 259);
+    dir[259] = '\0';
+    EXPECT_FALSE(ToJobForm(dir, backslash, sizeof dir));
+    EXPECT_EQ(259u, std::strlen(dir));
+    EXPECT_EQ(259u, std::strlen(backslash));
+
+    std::memset(dir, 'a', 258);
+    dir[258] = '\0';
+    EXPECT_TRUE(ToJobForm(dir, backslash, sizeof dir));
+    EXPECT_EQ('/', dir[258]);
+    EXPECT_EQ('\0', dir[259]);
+}
+
+TEST(InstallDirForms, BlankQuestionMarksAndTrim) {
+    char text[] = "C:\\a?b??";
+    BlankQuestionMarks(text);
+    EXPECT_STREQ("C:\\a b  ", text);
+    TrimTrailingSpaces(text);
+    EXPECT_STREQ("C:\\a b", text);
+    char spaces[] = "    ";
+    TrimTrailingSpaces(spaces);
+    EXPECT_STREQ(" ", spaces);
+}
+
+std::string Expand(const std::string& dir, std::map<std::string, std::string> env, const std::string& cwd,
+                   bool expectFits = true) {
+    char buffer[260] = {};
+    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
+    auto lookup = [&](const std::string& name) { return env.count(name) ? env[name] : std::string(); };
+    EXPECT_EQ(expectFits, ExpandInstallDirTemplate(buffer, sizeof buffer, lookup, cwd)) << dir;
+    return buffer;
+}
+
+TEST(ExpandInstallDirTemplate, Cases) {
+    const std::string def = "{PROGRAMFILES}/vemtar_va2";
+    EXPECT_EQ("C:\\program files\\vemtar", Expand(def, {}, "C:\\work"));
+    EXPECT_EQ("C:\\program files\\vemtar", Expand(def, {{"PROGRAMFILES", ""}}, "C:\\work"));
+    EXPECT_EQ("C:\\Program Files\\vemtar_va2", Expand(def, {{"PROGRAMFILES", "C:\\Program Files"}}, "C:\\w"));
+    EXPECT_EQ("C:\\Program Files\\vemtar_va2", Expand(def, {{"PROGRAMFILES", "C:\\Program Files\\"}}, "C:\\w"));
+    EXPECT_EQ("C:\\work\\Programs\\vemtar_va2", Expand(def, {{"PROGRAMFILES", "Programs"}}, "C:\\work"));
+    EXPECT_EQ("C:\\work\\x\\y", Expand("x\\y", {}, "C:\\work"));
+    EXPECT_EQ("C:\\work\\x\\y", Expand("x/y", {}, "C:\\work"));
+    EXPECT_EQ("C:\\x\\y", Expand("x/y", {}, "C:\\"));
+    EXPECT_EQ("D:\\Games", Expand("D:/Games", {}, "C:\\work"));
+    EXPECT_EQ("E:\\Apps\\", Expand("{APPS}", {{"APPS", "E:\\Apps"}}, "C:\\"));
+    EXPECT_EQ("C:\\program files\\vemtar", Expand("{UNCLOSED/x", {}, "C:\\"));
+}
+
+TEST(ExpandInstallDirTemplate, RefusesWhatDoesNotFitAndKeepsTheBuffer) {
+    const std::string def = "{PROGRAMFILES}/vemtar_va2";
+    EXPECT_EQ(def, Expand(def, {{"PROGRAMFILES", "C:\\" + std::string(300, 'p')}}, "C:\\", false));
+    EXPECT_EQ(def, Expand(def, {{"PROGRAMFILES", "C:\\" + std::string(246, 'p')}}, "C:\\", false));
+    EXPECT_EQ("x", Expand("x", {}, "C:\\" + std::string(257, 'c'), false));
+    const std::string fits = Expand(def, {{"PROGRAMFILES", "C:\\" + std::string(245, 'p')}}, "C:\\");
+    EXPECT_EQ(259u, fits.size());
+}
+
+TEST(InstallDirCheck, NarrowVerdicts) {
+    const int longest = 43;
+    EXPECT_EQ(DirVerdict::Empty, CheckNarrowInstallDir("", longest));
+    EXPECT_EQ(DirVerdict::Empty, CheckNarrowInstallDir("   ", longest));
+    EXPECT_EQ(DirVerdict::Accepted, CheckNarrowInstallDir("D:\\Games", longest));
+    // The job form of C:\ followed by 212 bytes is 216 bytes: room for 43 more.
+    const std::string edge = "C:\\" + std::string(212, 'a');
+    EXPECT_EQ(DirVerdict::Accepted, CheckNarrowInstallDir(edge.c_str(), longest));
+    EXPECT_EQ(DirVerdict::NoRoomForPayload, CheckNarrowInstallDir((edge + "a").c_str(), longest));
+    // Trailing spaces and a trailing separator do not count.
+    EXPECT_EQ(DirVerdict::Accepted, CheckNarrowInstallDir((edge + "\\    ").c_str(), longest));
+    EXPECT_EQ(DirVerdict::NoRoomForPayload, CheckNarrowInstallDir(std::string(259, 'a').c_str(), longest));
+    EXPECT_EQ(DirVerdict::TooLong, CheckNarrowInstallDir(std::string(260, 'a').c_str(), longest));
+}
+
+TEST(InstallDirCheck, WideArguments) {
+    char out[260];
+    EXPECT_EQ(DirVerdict::Empty, AcceptDirectoryArgument(L"", out, sizeof out, 43));
+    for (const wchar_t* bad : {L"C:\\a|b", L"C:\\a*b", L"C:\\a\"b", L"C:\\a<b", L"C:\\a>b", L"C:\\a\tb"})
+        EXPECT_EQ(DirVerdict::ForbiddenCharacter, AcceptDirectoryArgument(bad, out, sizeof out, 43)) << bad;
+    EXPECT_EQ(DirVerdict::TooLong,
+              AcceptDirectoryArgument(std::wstring(260, L'a').c_str(), out, sizeof out, 43));
+    // 130 Chinese characters are 260 bytes in code page 936.
+    EXPECT_EQ(DirVerdict::TooLong,
+              AcceptDirectoryArgument(std::wstring(130, L'\u6e38').c_str(), out, sizeof out, 43));
+
+    ASSERT_EQ(DirVerdict::Accepted, AcceptDirectoryArgument(L"D:\\\u6e38\u620f\\x", out, sizeof out, 43));
+    EXPECT_STREQ("D:\\\xD3\xCE\xCF\xB7\\x", out);
+    // A character code page 936 cannot hold arrives as '?' and is blanked.
+    ASSERT_EQ(DirVerdict::Accepted, AcceptDirectoryArgument(L"D:\\a\u0e01b", out, sizeof out, 43));
+    EXPECT_STREQ("D:\\a b", out);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#!/bin/bash
+# The main job: builds the setup program and runs a silent install of the sample edition into a
+# throwaway Wine prefix, then prints what was installed.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+tools/install-deps.sh
+tools/build.sh
+
+export VEMTAR_WINEPREFIX="$root/build/demo/prefix"
+tools/wine-prefix.sh "$VEMTAR_WINEPREFIX" >/dev/null
+source tools/wine-env.sh
+target='C:\Vemtar Demo\vemtar_va2'
+start=$(date +%s.%N)
+set +e
+/usr/lib/wine/wine64 build/x86_64/setup.exe /verysilent x "$target" 0 0
+code=$?
+set -e
+end=$(date +%s.%N)
+/usr/lib/wine/wineserver64 -k || true
+
+installed="$WINEPREFIX/drive_c/Vemtar Demo/vemtar_va2"
+echo "setup.exe /verysilent x \"$target\" 0 0  ->  exit code $code"
+echo "installed into $target ($installed)"
+(cd "$installed" && find . -type f -printf '%10s  %P\n' | sort -k2)
+files=$(find "$installed" -type f | wc -l)
+bytes=$(find "$installed" -type f -printf '%s\n' | awk '{s+=$1} END {print s+0}')
+awk -v f="$files" -v b="$bytes" -v s="$start" -v e="$end" 'BEGIN { printf "files: %d  bytes: %d  time: %.2f s\n", f, b, e - s }'

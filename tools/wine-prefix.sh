@@ -1,0 +1,24 @@
+#!/bin/bash
+# Makes a fresh, throwaway Wine prefix for the tests and the demo, boots its services detached
+# (so nothing inherits a caller's output pipe) and leaves a persistent wineserver running.
+#   tools/wine-prefix.sh [PREFIX]        default: build/wine/prefix
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+if [ $# -ge 1 ]; then export VEMTAR_WINEPREFIX="$1"; fi
+source "$here/wine-env.sh"
+
+if [ -d "$WINEPREFIX" ]; then
+    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+fi
+mkdir -p "$(dirname "$WINEPREFIX")"
+/usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
+# Chinese faces resolve to the CJK font installed on the machine.
+LANG=C.UTF-8 /usr/lib/wine/wine64 reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v 微软雅黑 /d 'WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1
+/usr/lib/wine/wineserver64 -w
+# A persistent server keeps each later Wine start cheap; it outlives this script on purpose.
+(/usr/lib/wine/wineserver64 -f -p </dev/null >/dev/null 2>&1 &)
+/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
+echo "$WINEPREFIX"
