@@ -6,9 +6,11 @@
 
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
+#include "engine/build_settings.h"
 #include "engine/install_job.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
+#include "engine/process_launch.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ void WaitForInstallDone() {
 int InstallAndWait(int allowShortcuts, bool launchProduct) {
     gInstallSettings.autoRun = false;
     if (StartInstallJob(allowShortcuts)) WaitForInstallDone();
-    (void)launchProduct;
+    if (launchProduct) LaunchInstalledProgram(L"vemtar.exe");
     return kSilentExitCode;
 }
 
@@ -37,6 +39,7 @@ int RunExplicitDirectory(const StartPlan& plan) {
     DirVerdict verdict = AcceptDirectoryArgument(plan.installDirArg, gInstallSettings.installDir,
                                                  kInstallDirSize, kLongestPayloadPath);
     if (verdict != DirVerdict::Accepted) return Refuse(verdict);
+    ReportInstallEvent(kBuildSettings.startInstallReport);
     const bool launch = plan.launch == LaunchRule::WhenFlagIsOne ? plan.launchFlagIsOne
                                                                  : gInstallSettings.launchAfterInstall;
     return InstallAndWait(plan.allowShortcuts, launch);
@@ -46,6 +49,7 @@ int RunDefaultDirectory() {
     if (!ExpandDefaultInstallDir()) return Refuse(DirVerdict::TooLong);
     DirVerdict verdict = CheckNarrowInstallDir(gInstallSettings.installDir, kLongestPayloadPath);
     if (verdict != DirVerdict::Accepted) return Refuse(verdict);
+    ReportInstallEvent(kBuildSettings.startInstallReport);
     return InstallAndWait(1, gInstallSettings.launchAfterInstall);
 }
 

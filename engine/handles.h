@@ -36,3 +36,21 @@ public:
 private:
     HANDLE handle_;
 };
+
+// Owner of a registry key; predefined roots are never handed to it.
+class ScopedKey {
+public:
+    ScopedKey() : key_(nullptr) {}
+    ~ScopedKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    ScopedKey(const ScopedKey&) = delete;
+    ScopedKey& operator=(const ScopedKey&) = delete;
+
+    HKEY Get() const { return key_; }
+    // For the create and open calls; the owner must be empty.
+    HKEY* Receive() { return &key_; }
+
+private:
+    HKEY key_;
+};

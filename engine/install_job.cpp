@@ -1,9 +1,15 @@
 #include "engine/install_job.h"
 
+#include "engine/channel_id.h"
 #include "engine/code_page.h"
 #include "engine/install_dir_forms.h"
+#include "engine/install_report.h"
 #include "engine/install_settings.h"
 #include "engine/payload_extraction.h"
+#include "engine/process_launch.h"
+#include "engine/registration.h"
+#include "engine/shortcut_steps.h"
+#include "engine/uninstall_data.h"
 
 namespace {
 
@@ -20,7 +26,6 @@ void AppendSeparator(char* dir) {
 }  // namespace
 
 int InstallJob(int allowShortcuts) {
-    (void)allowShortcuts;
     char* dir = gInstallSettings.installDir;
 
     TrimTrailingSpaces(dir);
@@ -29,12 +34,23 @@ int InstallJob(int allowShortcuts) {
     wchar_t wideInstallDir[kInstallDirSize];
     NarrowToWide(backslashForm, wideInstallDir, kInstallDirSize);
 
+    CleanPreviousRegistration(wideInstallDir);
     RemoveStaleFiles(dir);
     Sleep(kPauseAfterStaleRemovalMs);
     AppendSeparator(dir);
     ExtractAllPayload(dir);
+    RunInstallReports(dir);
 
     ToFinalForm(dir);
+    WriteUninstallData(wideInstallDir);
+    CreateStartMenuShortcuts();
+    RegisterInstallation();
+    WriteChannelId(wideInstallDir);
+    if (gInstallSettings.createShortcuts && allowShortcuts != 0) {
+        RemoveStaleShortcuts();
+        CreateDesktopAndTaskbarShortcuts();
+        RunIconAnimationHelper();
+    }
 
     gInstallSettings.installDone = true;
     return 0;

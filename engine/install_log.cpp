@@ -1,18 +1,40 @@
 #include "engine/install_log.h"
 
-#include <windows.h>
-
-#include <string>
 #include <vector>
 
 #include "engine/code_page.h"
-#include "engine/handles.h"
 
 const wchar_t kInstallLogPath[] = L"C:\\Windows\\install.log";
 
-namespace {
+InstallLog::InstallLog(Mode mode)
+    : file_(CreateFileW(kInstallLogPath, mode == Mode::Append ? FILE_APPEND_DATA : GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        mode == Mode::Append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
 
-std::string ToNarrow(const wchar_t* text) {
+InstallLog::~InstallLog() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+}
+
+void InstallLog::WriteLine(const std::string& text) {
+    if (file_ == INVALID_HANDLE_VALUE) return;
+    const std::string line = ToTextMode(text + "\n");
+    DWORD written = 0;
+    WriteFile(file_, line.data(), DWORD(line.size()), &written, nullptr);
+}
+
+void InstallLog::WriteLine(const wchar_t* text) { WriteLine(ToCodePage936(text)); }
+
+std::string ToTextMode(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string ToCodePage936(const wchar_t* text) {
     int needed = WideCharToMultiByte(kNarrowCodePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
     if (needed <= 0) return std::string();
     std::vector<char> out(size_t(needed), '\0');
@@ -20,16 +42,7 @@ std::string ToNarrow(const wchar_t* text) {
     return out.data();
 }
 
-void AppendLogLines(const std::string& lines) {
-    ScopedHandle log(CreateFileW(kInstallLogPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!log.IsValid()) return;
-    DWORD written = 0;
-    WriteFile(log.Get(), lines.data(), DWORD(lines.size()), &written, nullptr);
-}
-
-}  // namespace
-
 void WriteFolderErrorLine(const wchar_t* folder, int32_t code) {
-    AppendLogLines(ToNarrow(folder) + "   " + std::to_string(code) + "\r\n");
+    InstallLog log(InstallLog::Mode::Append);
+    log.WriteLine(ToCodePage936(folder) + "   " + std::to_string(code));
 }

@@ -19,6 +19,8 @@ extern const PathTable PayloadManifest;
 extern const PathTable StaleFileList;
 extern const PathTable FirstInstallReports;
 extern const PathTable RepeatInstallReports;
+// Strings recorded in the uninstall data file (only their first 128 bytes are stored).
+extern const PathTable UninstallDataStrings;
 
 // Length in bytes of the longest manifest entry.
 extern const int kLongestPayloadPath;

@@ -8,7 +8,7 @@ namespace {
 const PathRecord kStaleEntries[] = {
     // Files of earlier installations.
     "unins000.exe",
-    "unins000.dat",
+    "vtuninst.dat",
     "unins000.msg",
     "uninstall.exe",
     "uninst.exe",
@@ -52,6 +52,14 @@ const PathRecord kRepeatInstallReports[] = {
     "RerararAdezoda.exe 25149916_2014/3.10240.23950/1 install",
 };
 
+const PathRecord kUninstallDataStrings[] = {
+    "25149916_2014/3.10240.23950",
+    "RerararAdezoda.exe 25149916_2014/3.10240.23950 uninstall",
+    "ZuvuvUduZidu.exe",
+    "REVuziz.exe uninstall_icon",
+    "REVuziz64.exe uninstall_icon",
+};
+
 template <size_t N>
 constexpr PathTable TableOf(const PathRecord (&entries)[N]) {
     return PathTable{int32_t(N), entries};
@@ -62,6 +70,7 @@ constexpr PathTable TableOf(const PathRecord (&entries)[N]) {
 const PathTable StaleFileList = TableOf(kStaleEntries);
 const PathTable FirstInstallReports = TableOf(kFirstInstallReports);
 const PathTable RepeatInstallReports = TableOf(kRepeatInstallReports);
+const PathTable UninstallDataStrings = TableOf(kUninstallDataStrings);
 
 const BuildSettings kBuildSettings = {
     "vemtar_va2",                                    // productFolder

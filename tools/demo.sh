@@ -11,18 +11,25 @@ export VEMTAR_WINEPREFIX="$root/build/demo/prefix"
 tools/wine-prefix.sh "$VEMTAR_WINEPREFIX" >/dev/null
 source tools/wine-env.sh
 target='C:\Vemtar Demo\vemtar_va2'
+trace="$WINEPREFIX/drive_c/demo-trace.txt"
+export VEMTAR_SAMPLE_TRACE='C:\demo-trace.txt'
 start=$(date +%s.%N)
 set +e
-/usr/lib/wine/wine64 build/x86_64/setup.exe /verysilent x "$target" 0 0
+/usr/lib/wine/wine64 build/x86_64/setup.exe /verysilent x "$target" 1
 code=$?
 set -e
 end=$(date +%s.%N)
+sleep 1  # the product is started without waiting for it
 /usr/lib/wine/wineserver64 -k || true
 
 installed="$WINEPREFIX/drive_c/Vemtar Demo/vemtar_va2"
-echo "setup.exe /verysilent x \"$target\" 0 0  ->  exit code $code"
+echo "setup.exe /verysilent x \"$target\" 1  ->  exit code $code"
 echo "installed into $target ($installed)"
 (cd "$installed" && find . -type f -printf '%10s  %P\n' | sort -k2)
 files=$(find "$installed" -type f | wc -l)
 bytes=$(find "$installed" -type f -printf '%s\n' | awk '{s+=$1} END {print s+0}')
+echo "programs started (the sample edition's stand-ins record each start):"
+[ -f "$trace" ] && awk -F'\t' '{ printf "  %-22s %s\n", $1, $2 }' "$trace"
+echo "install log (C:\\Windows\\install.log):"
+tr -d '\r' < "$WINEPREFIX/drive_c/windows/install.log" | iconv -f GBK -t UTF-8 | sed 's/^/  /'
 awk -v f="$files" -v b="$bytes" -v s="$start" -v e="$end" 'BEGIN { printf "files: %d  bytes: %d  time: %.2f s\n", f, b, e - s }'

@@ -17,6 +17,11 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 # Chinese faces resolve to the CJK font installed on the machine.
 LANG=C.UTF-8 /usr/lib/wine/wine64 reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
     /v 微软雅黑 /d 'WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1
+# Like a Windows profile, the user has a quick-launch folder with its pinned-taskbar folder.
+for profile in "$WINEPREFIX"/drive_c/users/*; do
+    [ "$(basename "$profile")" = Public ] && continue
+    mkdir -p "$profile/AppData/Roaming/Microsoft/Internet Explorer/Quick Launch/User Pinned/TaskBar"
+done
 /usr/lib/wine/wineserver64 -w
 # A persistent server keeps each later Wine start cheap; it outlives this script on purpose.
 (/usr/lib/wine/wineserver64 -f -p </dev/null >/dev/null 2>&1 &)

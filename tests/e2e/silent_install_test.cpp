@@ -45,11 +45,11 @@ TEST(SilentInstall, ReinstallRemovesStaleFoldersFirst) {
     WriteBytes(target / L"log" / L"old.log", "log");
     WriteBytes(target / L"linkicons" / L"a.ico", "icon");
     WriteBytes(target / L"special.txt", "changed by the user");
-    WriteBytes(target / L"unins000.dat", "stale uninstall data");
+    WriteBytes(target / L"vtuninst.dat", "stale uninstall data");
     WriteBytes(target / L"keep.me", "not stale");
 
     ASSERT_EQ(2u, InstallInto(target).exitCode);
-    for (const wchar_t* gone : {L"gamelogo", L"log", L"linkicons", L"unins000.dat"})
+    for (const wchar_t* gone : {L"gamelogo", L"log", L"linkicons", L"vtuninst.dat"})
         EXPECT_FALSE(fs::exists(target / gone)) << fs::path(gone).string();
     EXPECT_FALSE(fs::exists(target / L"config" / L"user_added.cfg"));
     EXPECT_FALSE(fs::exists(target / L"data" / L"extra.dat"));

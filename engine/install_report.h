@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+
+// Builds the command line of one report-list entry ("Program.exe arguments"): the program's
+// full path (job-form install directory + program) in double quotes, a space and the arguments.
+// False when the wide command line would not fit outUnits (259 characters and the terminator).
+bool ComposeReportCommand(const char* jobFormDir, const char* entry, wchar_t* out, size_t outUnits);
+
+// True when HKLM\SOFTWARE\morvi can be opened for reading: the product was installed before.
+bool VendorRootKeyExists();
+
+// Runs the repeat-install reports when the vendor key exists, else the first-install reports,
+// each waited for at most three seconds. Entries that cannot be composed are passed over.
+void RunInstallReports(const char* jobFormDir);

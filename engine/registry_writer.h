@@ -1,0 +1,12 @@
+#pragma once
+
+#include <windows.h>
+
+// "HKCR", "HKCU", "HKLM", "HKU" or "HKCC", compared byte for byte; any other text is
+// HKEY_LOCAL_MACHINE.
+HKEY RootKeyForHive(const char* hiveName);
+
+// Creates or opens keyPath below the hive's root (the process's own registry view) and sets one
+// REG_SZ value. Every call leaves its lines in the install log: the failures, then the data and
+// its length. A failure is only logged; the result is always true.
+bool WriteRegistryValue(const char* hiveName, const wchar_t* keyPath, const wchar_t* valueName, const wchar_t* data);

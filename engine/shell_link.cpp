@@ -1,0 +1,36 @@
+#include "engine/shell_link.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cwchar>
+
+#include "engine/code_page.h"
+#include "engine/com_owner.h"
+
+bool WorkingDirectoryOf(const wchar_t* target, wchar_t* out, size_t outUnits) {
+    if (!CopyBounded(out, outUnits, target)) return false;
+    wchar_t* lastBackslash = std::wcsrchr(out, L'\\');
+    if (lastBackslash) *lastBackslash = L'\0';
+    return true;
+}
+
+void WriteShellLink(const wchar_t* target, const wchar_t* linkPath, const wchar_t* arguments) {
+    wchar_t workingDir[kShellPathUnits];
+    if (!WorkingDirectoryOf(target, workingDir, kShellPathUnits)) return;
+
+    // Declared first so the interfaces are released before COM goes.
+    ScopedComInit com;
+    ScopedComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.Receive()))) {
+        return;
+    }
+    ScopedComPtr<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.Receive()))) return;
+
+    link->SetPath(target);
+    if (arguments) link->SetArguments(arguments);
+    link->SetWorkingDirectory(workingDir);
+    link->SetShowCmd(SW_SHOWNORMAL);
+    file->Save(linkPath, TRUE);
+}

@@ -1,0 +1,176 @@
+#include "engine/shortcut_steps.h"
+
+#include <windows.h>
+#include <lm.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cwchar>
+#include <string>
+
+#include "engine/build_settings.h"
+#include "engine/code_page.h"
+#include "engine/com_owner.h"
+#include "engine/install_settings.h"
+#include "engine/shell_link.h"
+#include "engine/special_folders.h"
+
+namespace {
+
+const wchar_t kMainProgram[] = L"\\vemtar.exe";
+const wchar_t kRepairTool[] = L"\\ZuvuvUduZidu.exe";
+const wchar_t kRepairToolLink[] = L"网络修复工具.lnk";
+const wchar_t kUninstallLinkPrefix[] = L"卸载 ";
+const wchar_t kPinnedTaskbar[] = L"\\User Pinned\\TaskBar\\";
+
+// Owner of a buffer the network API allocated.
+class ScopedNetBuffer {
+public:
+    ScopedNetBuffer() : buffer_(nullptr) {}
+    ~ScopedNetBuffer() {
+        if (buffer_) NetApiBufferFree(buffer_);
+    }
+    ScopedNetBuffer(const ScopedNetBuffer&) = delete;
+    ScopedNetBuffer& operator=(const ScopedNetBuffer&) = delete;
+
+    LPBYTE Get() const { return buffer_; }
+    LPBYTE* Receive() { return &buffer_; }
+
+private:
+    LPBYTE buffer_;
+};
+
+bool FileExists(const wchar_t* path) {
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+void RunTaskbarVerb(const wchar_t* verb, const wchar_t* link) {
+    ShellExecuteW(nullptr, verb, link, nullptr, nullptr, SW_HIDE);
+}
+
+bool QueryMajorVersion(unsigned* majorVersion) {
+    ScopedNetBuffer info;
+    if (NetWkstaGetInfo(nullptr, 100, info.Receive()) != NERR_Success || !info.Get()) return false;
+    *majorVersion = reinterpret_cast<const WKSTA_INFO_100*>(info.Get())->wki100_ver_major;
+    return true;
+}
+
+// A composed path that would not fit is passed over: that one shortcut is not made.
+void WriteShortcut(std::initializer_list<const wchar_t*> targetParts, std::initializer_list<const wchar_t*> linkParts,
+                   const wchar_t* arguments) {
+    wchar_t target[kShellPathUnits];
+    wchar_t link[kShellPathUnits];
+    if (!JoinPath(target, kShellPathUnits, targetParts) || !JoinPath(link, kShellPathUnits, linkParts)) return;
+    WriteShellLink(target, link, arguments);
+}
+
+// Unpins and deletes the shortcuts of an earlier installation, writes the quick-launch shortcut,
+// pins it where the shell still can, and writes the pinned-taskbar file afresh.
+void ReplaceQuickLaunchShortcuts(const wchar_t* target, const wchar_t* shortcutName) {
+    const std::wstring quickLaunch = SpecialFolderPath(CSIDL_APPDATA);
+    if (quickLaunch.empty()) return;
+    wchar_t quickLaunchLink[kShellPathUnits];
+    wchar_t pinnedLink[kShellPathUnits];
+    const bool quickLaunchFits =
+        JoinPath(quickLaunchLink, kShellPathUnits, {quickLaunch.c_str(), L"\\", shortcutName, L".lnk"});
+    const bool pinnedFits =
+        JoinPath(pinnedLink, kShellPathUnits, {quickLaunch.c_str(), kPinnedTaskbar, shortcutName, L".lnk"});
+
+    if (quickLaunchFits && FileExists(quickLaunchLink)) {
+        RunTaskbarVerb(L"taskbarunpin", quickLaunchLink);
+        DeleteFileW(quickLaunchLink);
+        if (pinnedFits && FileExists(pinnedLink)) {
+            RunTaskbarVerb(L"taskbarunpin", pinnedLink);
+            DeleteFileW(pinnedLink);
+        }
+    }
+    if (quickLaunchFits) WriteShellLink(target, quickLaunchLink, L"-e=5");
+
+    unsigned majorVersion = 0;
+    const bool versionKnown = QueryMajorVersion(&majorVersion);
+    if (quickLaunchFits && ShouldPinToTaskbar(versionKnown, majorVersion)) {
+        RunTaskbarVerb(L"taskbarpin", quickLaunchLink);
+    }
+
+    // Whatever pinning put there is replaced by the installer's own shortcut.
+    if (!pinnedFits) return;
+    DeleteFileW(pinnedLink);
+    WriteShellLink(target, pinnedLink, L"-e=5");
+}
+
+void ReplaceDesktopShortcut(const wchar_t* target, const wchar_t* shortcutName) {
+    const std::wstring desktop = SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
+    wchar_t desktopLink[kShellPathUnits];
+    if (desktop.empty() || !JoinPath(desktopLink, kShellPathUnits, {desktop.c_str(), L"\\", shortcutName, L".lnk"})) {
+        return;
+    }
+    DeleteFileW(desktopLink);
+    WriteShellLink(target, desktopLink, L"-e=1");
+}
+
+}  // namespace
+
+bool JoinPath(wchar_t* out, size_t outUnits, std::initializer_list<const wchar_t*> parts) {
+    if (outUnits == 0) return false;
+    size_t length = 0;
+    for (const wchar_t* part : parts) {
+        const size_t partLength = std::wcslen(part);
+        if (length + partLength + 1 > outUnits) {
+            out[0] = L'\0';
+            return false;
+        }
+        std::wmemcpy(out + length, part, partLength);
+        length += partLength;
+    }
+    out[length] = L'\0';
+    return true;
+}
+
+bool ShouldPinToTaskbar(bool versionKnown, unsigned majorVersion) {
+    return !versionKnown || majorVersion < 10;
+}
+
+void CreateStartMenuShortcuts() {
+    wchar_t installDir[kWideInstallDirUnits];
+    wchar_t displayName[kShortcutNameUnits];
+    wchar_t shortcutName[kShortcutNameUnits];
+    // A name that does not fit would name another folder or file: nothing is made then.
+    if (!NarrowToWide(gInstallSettings.installDir, installDir, kWideInstallDirUnits) ||
+        !NarrowToWide(kBuildSettings.displayName, displayName, kShortcutNameUnits)) {
+        return;
+    }
+    const std::wstring programs = SpecialFolderPath(CSIDL_COMMON_PROGRAMS);
+    wchar_t folder[kShellPathUnits];
+    if (programs.empty() || !JoinPath(folder, kShellPathUnits, {programs.c_str(), L"\\", displayName})) return;
+    CreateDirectoryW(folder, nullptr);
+
+    wchar_t uninstaller[kShortcutNameUnits];
+    const bool shortcutNameFits = NarrowToWide(kBuildSettings.shortcutName, shortcutName, kShortcutNameUnits);
+    const bool uninstallerFits = NarrowToWide(kBuildSettings.uninstallerFile, uninstaller, kShortcutNameUnits);
+    if (shortcutNameFits) {
+        WriteShortcut({installDir, kMainProgram}, {folder, L"\\", shortcutName, L".lnk"}, L"-e=4");
+    }
+    WriteShortcut({installDir, kRepairTool}, {folder, L"\\", kRepairToolLink}, nullptr);
+    if (uninstallerFits) {
+        WriteShortcut({installDir, L"\\", uninstaller}, {folder, L"\\", kUninstallLinkPrefix, displayName, L".lnk"},
+                      nullptr);
+    }
+}
+
+void CreateDesktopAndTaskbarShortcuts() {
+    wchar_t installDir[kWideInstallDirUnits];
+    wchar_t shortcutName[kShortcutNameUnits];
+    wchar_t target[kShellPathUnits];
+    if (!NarrowToWide(gInstallSettings.installDir, installDir, kWideInstallDirUnits) ||
+        !NarrowToWide(kBuildSettings.shortcutName, shortcutName, kShortcutNameUnits) ||
+        !JoinPath(target, kShellPathUnits, {installDir, kMainProgram})) {
+        return;
+    }
+    {
+        ScopedComInit com;
+        ReplaceQuickLaunchShortcuts(target, shortcutName);
+    }
+    // COM is started afresh for the desktop shortcut.
+    ScopedComInit com;
+    ReplaceDesktopShortcut(target, shortcutName);
+}

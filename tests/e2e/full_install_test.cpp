@@ -1,0 +1,204 @@
+// Complete silent installs checked by their effects: registry values, the install log, the
+// uninstall data file, shortcuts and the programs started (through the sample trace file).
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "../support/install_effects.h"
+#include "../support/setup_runner.h"
+
+namespace e2e {
+namespace {
+
+const fs::path kRoot = L"C:\\vt-e2e";
+const std::wstring kName = L"Vemtar_zi2\u4e13\u7248";  // the edition's display and shortcut name
+const std::wstring kUninstallRoot = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const std::wstring kUninstallKey = kUninstallRoot + L"\\" + kName;
+const std::wstring kVendorKey = L"SOFTWARE\\morvi\\vemtar";
+const std::wstring kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const std::wstring kWebSite = L"https://www.vemtar.com/";
+
+fs::path StartMenuFolder() { return SpecialFolder(CSIDL_COMMON_PROGRAMS) / kName; }
+fs::path QuickLaunchFolder() {
+    return SpecialFolder(CSIDL_APPDATA) / L"Microsoft" / L"Internet Explorer" / L"Quick Launch";
+}
+fs::path PinnedFolder() { return QuickLaunchFolder() / L"User Pinned" / L"TaskBar"; }
+fs::path DesktopFolder() { return SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY); }
+
+// Every trace of an earlier install that these tests look at.
+void ForgetEarlierInstalls() {
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, L"SOFTWARE\\morvi");
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+    DeleteRegistryValue(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar");
+    RemoveTree(StartMenuFolder());
+    std::error_code ignored;
+    fs::remove(QuickLaunchFolder() / (kName + L".lnk"), ignored);
+    fs::remove(PinnedFolder() / (kName + L".lnk"), ignored);
+    fs::remove(DesktopFolder() / (kName + L".lnk"), ignored);
+}
+
+std::wstring Lower(std::wstring text) {
+    std::transform(text.begin(), text.end(), text.begin(), ::towlower);
+    return text;
+}
+
+// Waits for the product, started without waiting, to write its trace line.
+std::vector<TraceLine> TraceWithLaunch(const fs::path& trace, size_t expectedLines) {
+    std::vector<TraceLine> lines;
+    for (int i = 0; i < 100; ++i) {
+        lines = ReadTrace(trace);
+        if (lines.size() >= expectedLines) break;
+        Sleep(100);
+    }
+    return lines;
+}
+
+void ExpectShortcut(const fs::path& link, const fs::path& target, const std::wstring& arguments) {
+    SCOPED_TRACE(link.string());
+    const Shortcut shortcut = ReadShortcut(link);
+    ASSERT_TRUE(shortcut.loaded);
+    EXPECT_EQ(Lower(target.wstring()), Lower(shortcut.target));
+    EXPECT_EQ(arguments, shortcut.arguments);
+    EXPECT_EQ(Lower(target.parent_path().wstring()), Lower(shortcut.workingDir));
+    EXPECT_EQ(SW_SHOWNORMAL, shortcut.showCmd);
+}
+
+class FullInstall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(PinnedFolder());  // as in a Windows profile
+        ForgetEarlierInstalls();
+        RemoveTree(dir_);
+        std::error_code ignored;
+        fs::remove(trace_, ignored);
+    }
+    RunResult Install(std::vector<std::wstring> args) {
+        return RunSetup(args, {{L"VEMTAR_SAMPLE_TRACE", trace_.wstring()}});
+    }
+
+    const fs::path dir_ = kRoot / L"My Games" / L"vemtar";
+    const fs::path trace_ = kRoot / L"trace.txt";
+};
+
+TEST_F(FullInstall, SilentInstallRegistersAndLinksEverything) {
+    ASSERT_EQ(2u, Install({L"/verysilent", L"x", dir_.wstring()}).exitCode);
+    const std::wstring d = dir_.wstring();
+
+    // Registry: nine values under the uninstall key, the vendor key's path, no Run value.
+    EXPECT_EQ((std::vector<std::wstring>{L"DisplayIcon", L"DisplayName", L"HelpLink", L"InstallLocation", L"Publisher",
+                                         L"QuietUninstallString", L"URLInfoAbout", L"URLUpdateInfo", L"UninstallString"}),
+              RegistryValueNames(HKEY_LOCAL_MACHINE, kUninstallKey));
+    const auto value = [&](const std::wstring& name) {
+        return ReadRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, name).value_or(L"<missing>");
+    };
+    EXPECT_EQ(kName, value(L"DisplayName"));
+    EXPECT_EQ(d, value(L"InstallLocation"));
+    EXPECT_EQ(L"\"" + d + L"\\Uninstall.exe\"", value(L"UninstallString"));
+    EXPECT_EQ(L"\"" + d + L"\\Uninstall.exe\" -s", value(L"QuietUninstallString"));
+    EXPECT_EQ(d + L"\\vemtar.exe", value(L"DisplayIcon"));
+    EXPECT_EQ(L"\u4e0a\u6d77\u7ef4\u59c6\u5854\u7f51\u7edc\u79d1\u6280\u6709\u9650\u516c\u53f8", value(L"Publisher"));
+    for (const wchar_t* url : {L"URLInfoAbout", L"URLUpdateInfo", L"HelpLink"}) EXPECT_EQ(kWebSite, value(url));
+    EXPECT_EQ(std::vector<std::wstring>{L"path"}, RegistryValueNames(HKEY_LOCAL_MACHINE, kVendorKey));
+    EXPECT_EQ(d + L"\\vemtar.exe", ReadRegistryString(HKEY_LOCAL_MACHINE, kVendorKey, L"path").value_or(L""));
+    EXPECT_FALSE(ReadRegistryString(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar").has_value());
+
+    // The log: the uninstall-data lines, then two lines per registry value.
+    const std::vector<std::wstring> log = ReadCrLfLines(L"C:\\Windows\\install.log");
+    ASSERT_EQ(22u, log.size());
+    EXPECT_EQ(d + L"\\uninstall.dat", log[0]);
+    EXPECT_EQ(L"create file succeed", log[1]);
+    EXPECT_EQ(L"value data: " + kName, log[2]);
+    EXPECT_EQ(L"len :" + std::to_wstring(kName.size()), log[3]);
+    EXPECT_EQ(L"value data: " + d, log[4]);
+    EXPECT_EQ(L"value data: " + d + L"\\vemtar.exe", log[12]);  // the vendor key's path
+    EXPECT_EQ(L"len :" + std::to_wstring(kWebSite.size()), log[21]);
+
+    // The uninstall data file.
+    const std::string data = ReadBytes(dir_ / L"uninstall.dat");
+    ASSERT_EQ(832u, data.size());
+    EXPECT_EQ(std::string("Vemtar_zi2\xD7\xA8\xB0\xE6.lnk\0", 19), data.substr(0, 19));
+    EXPECT_EQ(std::string("Vemtar_zi2\xD7\xA8\xB0\xE6\0", 15), data.substr(64, 15));
+    EXPECT_EQ(std::string("ZuvuvUduZidu.exe\0", 17), data.substr(192 + 2 * 128, 17));
+
+    // Shortcuts.
+    EXPECT_EQ((std::vector<std::wstring>{kName + L".lnk", L"\u5378\u8f7d " + kName + L".lnk",
+                                         L"\u7f51\u7edc\u4fee\u590d\u5de5\u5177.lnk"}),
+              FileNamesIn(StartMenuFolder()));
+    ExpectShortcut(StartMenuFolder() / (kName + L".lnk"), dir_ / L"vemtar.exe", L"-e=4");
+    ExpectShortcut(StartMenuFolder() / L"\u7f51\u7edc\u4fee\u590d\u5de5\u5177.lnk", dir_ / L"ZuvuvUduZidu.exe", L"");
+    ExpectShortcut(StartMenuFolder() / (L"\u5378\u8f7d " + kName + L".lnk"), dir_ / L"Uninstall.exe", L"");
+    ExpectShortcut(QuickLaunchFolder() / (kName + L".lnk"), dir_ / L"vemtar.exe", L"-e=5");
+    ExpectShortcut(PinnedFolder() / (kName + L".lnk"), dir_ / L"vemtar.exe", L"-e=5");
+    ExpectShortcut(DesktopFolder() / (kName + L".lnk"), dir_ / L"vemtar.exe", L"-e=1");
+
+    // Started programs, in order: start report, install report, icon animation, the product.
+    const std::vector<TraceLine> trace = TraceWithLaunch(trace_, 4);
+    ASSERT_EQ(4u, trace.size());
+    EXPECT_EQ(0u, Lower(trace[0].program).find(L"ver"));
+    EXPECT_NE(std::wstring::npos, trace[0].commandLine.find(L"\" 25149916_2014/3.10240.23950/2 startinstall"));
+    EXPECT_EQ(L"rerararadezoda.exe", Lower(trace[1].program));
+    EXPECT_EQ(Lower(L"\"C:/vt-e2e/My Games/vemtar/RerararAdezoda.exe\" 25149916_2014/3.10240.23950/0 install"),
+              Lower(trace[1].commandLine));
+    EXPECT_EQ(L"revuziz64.exe", Lower(trace[2].program));
+    EXPECT_EQ(Lower(L"\"" + d + L"\\REVuziz64.exe\" -install_vemtar_icon_animation " + kName),
+              Lower(trace[2].commandLine));
+    EXPECT_EQ(L"vemtar.exe", Lower(trace[3].program));
+}
+
+TEST_F(FullInstall, SecondInstallIsARepeatAndLeavesOneOfEverything) {
+    ASSERT_EQ(2u, Install({L"/verysilent", L"x", dir_.wstring(), L"0"}).exitCode);
+    fs::remove(trace_);
+    ASSERT_EQ(2u, Install({L"/verysilent", L"x", dir_.wstring(), L"0"}).exitCode);
+
+    const std::vector<TraceLine> trace = ReadTrace(trace_);
+    ASSERT_EQ(3u, trace.size());  // no launch: the flag is 0
+    EXPECT_NE(std::wstring::npos, trace[1].commandLine.find(L"/1 install"));
+
+    const std::vector<std::wstring> log = ReadCrLfLines(L"C:\\Windows\\install.log");
+    ASSERT_EQ(23u, log.size());
+    EXPECT_EQ(L"path file exit", log[0]);
+    EXPECT_EQ(L"create file succeed", log[2]);
+
+    size_t entries = 0;
+    for (const std::wstring& key : RegistrySubkeys(HKEY_LOCAL_MACHINE, kUninstallRoot))
+        entries += Lower(key).find(L"vemtar") != std::wstring::npos;
+    EXPECT_EQ(1u, entries);
+    EXPECT_EQ(3u, FileNamesIn(StartMenuFolder()).size());
+    for (const fs::path& folder : {QuickLaunchFolder(), PinnedFolder(), DesktopFolder()}) {
+        const std::vector<std::wstring> names = FileNamesIn(folder);
+        EXPECT_EQ(1, std::count(names.begin(), names.end(), kName + L".lnk")) << folder.string();
+    }
+}
+
+TEST_F(FullInstall, NoShortcutSwitchKeepsOnlyTheStartMenu) {
+    ASSERT_EQ(2u, Install({L"/verysilent", L"x", dir_.wstring(), L"0", L"0"}).exitCode);
+    EXPECT_EQ(3u, FileNamesIn(StartMenuFolder()).size());
+    for (const fs::path& folder : {QuickLaunchFolder(), PinnedFolder(), DesktopFolder()})
+        EXPECT_FALSE(fs::exists(folder / (kName + L".lnk"))) << folder.string();
+    for (const TraceLine& line : ReadTrace(trace_)) EXPECT_EQ(std::wstring::npos, Lower(line.program).find(L"revuziz"));
+    EXPECT_EQ(2u, ReadTrace(trace_).size());
+}
+
+TEST_F(FullInstall, InnoSetupLeftoversAreCleanedUp) {
+    const std::wstring id = L"VemtarOld";
+    std::string inno(448, '\0');
+    inno.replace(0, 28, "Inno Setup Uninstall Log (b)");
+    inno.replace(64, 9, "VemtarOld");
+    WriteBytes(dir_ / L"unins000.dat", inno);
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + id, L"DisplayName", id);
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + id + L"_is1", L"DisplayName", id);
+    WriteBytes(DesktopFolder() / (id + L".lnk"), "old shortcut");
+    WriteBytes(DesktopFolder() / L"Inno Setup Uninstall Log (b)", "not a shortcut");
+
+    ASSERT_EQ(2u, Install({L"/verysilent", L"x", dir_.wstring(), L"0"}).exitCode);
+    EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + id));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + id + L"_is1"));
+    EXPECT_FALSE(fs::exists(DesktopFolder() / (id + L".lnk")));
+    EXPECT_TRUE(fs::exists(DesktopFolder() / L"Inno Setup Uninstall Log (b)"));
+    EXPECT_TRUE(fs::exists(DesktopFolder() / (kName + L".lnk")));
+    fs::remove(DesktopFolder() / L"Inno Setup Uninstall Log (b)");
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,61 @@
+// The uninstall data file's layout and the reader of previous-installation files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/uninstall_data.h"
+
+namespace {
+
+std::string Field(const std::string& data, size_t offset, size_t size) {
+    const std::string field = data.substr(offset, size);
+    return field.substr(0, field.find('\0'));
+}
+
+TEST(UninstallData, LayoutOfTheEditionsFile) {
+    const std::string data = BuildUninstallData();
+    ASSERT_EQ(832u, data.size());
+    // "Vemtar_zi2专版" in code page 936.
+    EXPECT_EQ("Vemtar_zi2\xD7\xA8\xB0\xE6.lnk", Field(data, 0, 64));
+    EXPECT_EQ("Vemtar_zi2\xD7\xA8\xB0\xE6", Field(data, 64, 128));
+    const char* strings[] = {"25149916_2014/3.10240.23950", "RerararAdezoda.exe 25149916_2014/3.10240.23950 uninstall",
+                             "ZuvuvUduZidu.exe", "REVuziz.exe uninstall_icon", "REVuziz64.exe uninstall_icon"};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(strings[i], Field(data, 192 + 128 * i, 128)) << i;
+    // Everything after each text is zero.
+    for (size_t offset : {size_t(0), size_t(64), size_t(192), size_t(704)}) {
+        const size_t fieldSize = offset == 0 ? 64 : 128;
+        const size_t textEnd = offset + Field(data, offset, fieldSize).size();
+        EXPECT_EQ(std::string(offset + fieldSize - textEnd, '\0'), data.substr(textEnd, offset + fieldSize - textEnd));
+    }
+}
+
+TEST(UninstallData, ReaderOfPreviousInstallHeaders) {
+    std::string inno(448, '\0');
+    inno.replace(0, 41, "Inno Setup Uninstall Log (b) 64-bit      ");
+    inno.replace(64, 11, "{ABC-123}_x");
+    struct Case {
+        std::string bytes;
+        std::string name, id;
+    } cases[] = {
+        {"", "", ""},
+        {std::string(10, 'x'), "", ""},
+        {std::string(191, 'x'), "", ""},
+        {inno, "Inno Setup Uninstall Log (b) 64-bit      ", "{ABC-123}_x"},
+        // Fields without a NUL are read up to 63 and 127 bytes and never beyond.
+        {std::string(64, 'n') + std::string(128, 'i'), std::string(63, 'n'), std::string(127, 'i')},
+        {std::string(192, '\0'), "", ""},
+    };
+    for (const Case& c : cases) {
+        const PreviousInstallFields fields = ParsePreviousInstallHeader(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(c.name, fields.name) << c.bytes.size() << " bytes";
+        EXPECT_EQ(c.id, fields.id) << c.bytes.size() << " bytes";
+    }
+}
+
+TEST(UninstallData, OnlyPlainNamesNameAFileOrKey) {
+    for (const wchar_t* plain : {L"Vemtar.lnk", L"{ABC-123}_x", L"a b.c"}) EXPECT_TRUE(IsPlainName(plain)) << plain;
+    for (const wchar_t* unsafe : {L"", L"..\\evil.lnk", L"a\\b", L"a/b", L"C:evil", L"..", L"x..y"})
+        EXPECT_FALSE(IsPlainName(unsafe)) << unsafe;
+}
+
+}  // namespace
