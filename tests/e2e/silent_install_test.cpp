@@ -1,6 +1,8 @@
 // Silent installs of the sample edition, checked by what they leave on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../support/setup_runner.h"
 
 namespace e2e {
@@ -8,10 +10,16 @@ namespace {
 
 const fs::path kRoot = L"C:\\vt-e2e";
 
+// The installed tree is the product tree plus the install's own uninstall data file.
 void ExpectSameTree(const fs::path& expected, const fs::path& actual) {
     const std::vector<std::string> files = FilesUnder(expected);
     ASSERT_EQ(148u, files.size());
-    ASSERT_EQ(files, FilesUnder(actual));
+    std::vector<std::string> installed = FilesUnder(actual);
+    const auto own = std::find(installed.begin(), installed.end(), "uninstall.dat");
+    ASSERT_NE(installed.end(), own);
+    EXPECT_EQ(832u, fs::file_size(actual / L"uninstall.dat"));
+    installed.erase(own);
+    ASSERT_EQ(files, installed);
     size_t empty = 0;
     for (const std::string& file : files) {
         const std::string bytes = ReadBytes(actual / fs::u8path(file));
