@@ -1,0 +1,74 @@
+#include "skin/CCheckButton.h"
+
+#include "skin/ControlSupport.h"
+#include "skin/SkinIds.h"
+#include "skin/SkinImage.h"
+#include "skin/SkinStyle.h"
+#include "winui/MessageMap.h"
+
+namespace skin {
+
+HWND CCheckButton::Create(HWND parent, const RECT& rect, const wchar_t* name, DWORD style, DWORD exStyle,
+                          UINT controlId, const wchar_t* label) {
+    const HWND window =
+        WindowImpl::Create(parent, rect, name, style, exStyle, controlId, const_cast<wchar_t*>(label));
+    if (!window) return nullptr;
+    controlId_ = controlId;
+    width_ = rect.right - rect.left;
+    height_ = rect.bottom - rect.top;
+    Compose(label ? label : L"");
+    frameIndex_ = 1;
+    return window;
+}
+
+void CCheckButton::Compose(const wchar_t* label) {
+    const winui::WindowDc windowDc(Hwnd());
+    for (Surface& frame : frames_) {
+        frame.Create(windowDc.Get(), width_, height_);
+        frame.SolidFill(kWhiteKey);
+    }
+    winui::Image picture;
+    LoadSkinImage(picture, kPictureCheck);
+    // The check picture has no alpha: these blends are plain copies.
+    picture.AlphaBlend(frames_[0].Dc(), 0, kBoxTop, kBoxSize, kBoxSize, 0, 0);
+    picture.AlphaBlend(frames_[1].Dc(), 0, kBoxTop, kBoxSize, kBoxSize, kBoxSize, 0);
+
+    // Black text on the surfaces' opaque white text ground, as they are after creation. The font
+    // leaves both surfaces before it is deleted.
+    const winui::Font font(CreateSkinFont(kFontSmall));
+    const int length = lstrlenW(label);
+    for (Surface& frame : frames_) {
+        const winui::SelectedObject selected(frame.Dc(), font.Get());
+        TextOutW(frame.Dc(), kLabelLeft, 0, label, length);
+    }
+}
+
+void CCheckButton::Paint() { PaintSurface(Hwnd(), paint_, frames_[frameIndex_], true); }
+
+bool CCheckButton::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    static const winui::MessageEntry<CCheckButton> kMap[] = {
+        {WM_PAINT, &CCheckButton::OnPaint},
+        {WM_MOUSEMOVE, &CCheckButton::OnMouseMove},
+        {WM_LBUTTONUP, &CCheckButton::OnLButtonUp},
+    };
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+}
+
+LRESULT CCheckButton::OnPaint(WPARAM, LPARAM, bool&) {
+    Paint();
+    return 0;
+}
+
+LRESULT CCheckButton::OnMouseMove(WPARAM, LPARAM, bool&) {
+    SetHandCursor();
+    return 0;
+}
+
+LRESULT CCheckButton::OnLButtonUp(WPARAM, LPARAM, bool&) {
+    frameIndex_ = 1 - (frameIndex_ % 2);
+    Paint();
+    NotifyClick(Hwnd(), controlId_);
+    return 0;
+}
+
+}  // namespace skin

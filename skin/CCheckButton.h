@@ -1,0 +1,43 @@
+// A check box drawn from the 13x13 check picture with its label beside it. Every release over it
+// toggles the state, which the parent reads with FrameIndex(): 1 checked, 0 unchecked.
+#pragma once
+
+#include "skin/Surface.h"
+#include "winui/WindowImpl.h"
+
+namespace skin {
+
+class CCheckButton : public winui::WindowImpl {
+public:
+    CCheckButton() = default;
+
+    HWND Create(HWND parent, const RECT& rect, const wchar_t* name, DWORD style, DWORD exStyle, UINT controlId,
+                const wchar_t* label);
+
+    int FrameIndex() const { return frameIndex_; }
+    const Surface& Frame(int index) const { return frames_[index & 1]; }
+
+    // Where the box sits in each look, and where the label starts.
+    static constexpr int kBoxTop = 1;
+    static constexpr int kBoxSize = 13;
+    static constexpr int kLabelLeft = 17;
+
+protected:
+    bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void Compose(const wchar_t* label);
+    void Paint();
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, bool& handled);
+
+    PAINTSTRUCT paint_ = {};
+    Surface frames_[2];
+    UINT controlId_ = 0;
+    int frameIndex_ = 1;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace skin

@@ -1,0 +1,35 @@
+#include "skin/CNormalImage.h"
+
+#include "skin/ControlSupport.h"
+#include "skin/SkinImage.h"
+#include "skin/SkinStyle.h"
+#include "winui/MessageMap.h"
+
+namespace skin {
+
+void CNormalImage::SetImage(int imageId, int width, int height) {
+    imageId_ = imageId;
+    width_ = width;
+    height_ = height;
+    const winui::WindowDc windowDc(Hwnd());
+    surface_.Create(windowDc.Get(), width_, height_);
+    surface_.SolidFill(kWhiteKey);
+    winui::Image picture;
+    LoadSkinImage(picture, imageId_);
+    if (picture.IsNull()) return;
+    picture.AlphaBlend(surface_.Dc(), 0, 0, picture.Width(), picture.Height(), 0, 0);
+}
+
+bool CNormalImage::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    static const winui::MessageEntry<CNormalImage> kMap[] = {
+        {WM_PAINT, &CNormalImage::OnPaint},
+    };
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+}
+
+LRESULT CNormalImage::OnPaint(WPARAM, LPARAM, bool&) {
+    PaintSurface(Hwnd(), paint_, surface_, true);
+    return 0;
+}
+
+}  // namespace skin

@@ -1,0 +1,79 @@
+#include "skin/CPercentStatic.h"
+
+#include <cwchar>
+
+#include "skin/ControlSupport.h"
+#include "skin/SkinIds.h"
+#include "skin/SkinImage.h"
+#include "skin/SkinStyle.h"
+#include "winui/MessageMap.h"
+
+namespace skin {
+
+int PercentTextX(int value) {
+    if (value >= -9 && value <= 9) return 40;
+    if (value >= -99 && value <= 99) return 20;
+    return 0;
+}
+
+CPercentStatic::~CPercentStatic() { ReleaseLook(); }
+
+void CPercentStatic::ReleaseLook() {
+    // The font leaves the surface before either goes.
+    fontSelection_.reset();
+    font_.Reset();
+    surface_.Destroy();
+    ground_.Destroy();
+}
+
+void CPercentStatic::SetPercent(int value) {
+    // Eleven characters would not fit: a longer number is cut to the seven that do.
+    swprintf(text_, sizeof(text_) / sizeof(text_[0]), L"%d", value);
+    if (!surface_.Dc()) return;
+    ground_.BitBlt(surface_.Dc(), 0, 0, width_, height_, rectInParent_.left, rectInParent_.top);
+    TextOutW(surface_.Dc(), PercentTextX(value), 0, text_, lstrlenW(text_));
+    PaintSurface(Hwnd(), paint_, surface_, false);
+}
+
+bool CPercentStatic::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    static const winui::MessageEntry<CPercentStatic> kMap[] = {
+        {WM_CREATE, &CPercentStatic::OnCreate},
+        {WM_PAINT, &CPercentStatic::OnPaint},
+        {WM_DESTROY, &CPercentStatic::OnDestroy},
+    };
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+}
+
+LRESULT CPercentStatic::OnCreate(WPARAM, LPARAM, bool& handled) {
+    const winui::WindowDc windowDc(Hwnd());
+    const SIZE size = ClientSize(Hwnd());
+    width_ = size.cx;
+    height_ = size.cy;
+    rectInParent_ = RectInParent(Hwnd());
+    surface_.Create(windowDc.Get(), width_, height_);
+    LoadSkinImage(ground_, kPictureWindow);
+    // Kept open for the control's life: every SetPercent copies from it.
+    ground_.GetDC();
+    font_.Reset(CreateSkinFont(kFontDigits));
+    if (surface_.Dc()) {
+        fontSelection_.reset(new winui::SelectedObject(surface_.Dc(), font_.Get()));
+        SetBkMode(surface_.Dc(), TRANSPARENT);
+        SetTextColor(surface_.Dc(), kProgressText);
+    }
+    // The static control still sets itself up.
+    handled = false;
+    return 0;
+}
+
+LRESULT CPercentStatic::OnPaint(WPARAM, LPARAM, bool&) {
+    PaintSurface(Hwnd(), paint_, surface_, false);
+    return 0;
+}
+
+LRESULT CPercentStatic::OnDestroy(WPARAM, LPARAM, bool& handled) {
+    ReleaseLook();
+    handled = false;
+    return 0;
+}
+
+}  // namespace skin

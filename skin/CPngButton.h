@@ -1,0 +1,45 @@
+// An image button drawn from a strip picture: the left frame normal, the right frame when the
+// pointer rests on it. Painted with the white key so the window ground shows around it.
+#pragma once
+
+#include "skin/Surface.h"
+#include "winui/WindowImpl.h"
+
+namespace skin {
+
+class CPngButton : public winui::WindowImpl {
+public:
+    CPngButton() = default;
+
+    // `rect` sets the control's size, which is also the size of one frame of picture `imageId`.
+    HWND Create(HWND parent, const RECT& rect, const wchar_t* name, DWORD style, DWORD exStyle, UINT controlId,
+                int imageId);
+
+    int FrameIndex() const { return frameIndex_; }
+    const Surface& Frame(int index) const { return frames_[index & 1]; }
+
+protected:
+    bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void Compose();
+    void Paint();
+    void ShowFrame(int index);
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, bool& handled);
+
+    PAINTSTRUCT paint_ = {};
+    Surface frames_[2];
+    TRACKMOUSEEVENT tracking_ = {};
+    int imageId_ = 0;
+    UINT controlId_ = 0;
+    int frameIndex_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace skin

@@ -1,0 +1,68 @@
+#include "skin/CTextButton.h"
+
+#include "skin/ControlSupport.h"
+#include "skin/SkinStyle.h"
+#include "winui/MessageMap.h"
+
+namespace skin {
+
+namespace {
+constexpr wchar_t kAgreementText[] = L"许可协议";
+}
+
+HWND CTextButton::Create(HWND parent, const RECT& rect, const wchar_t* name, DWORD style, DWORD exStyle,
+                         UINT controlId, void* param) {
+    const HWND window = WindowImpl::Create(parent, rect, name, style, exStyle, controlId, param);
+    if (!window) return nullptr;
+    controlId_ = controlId;
+    const SIZE size = ClientSize(window);
+    width_ = size.cx;
+    height_ = size.cy;
+    Compose();
+    return window;
+}
+
+void CTextButton::Compose() {
+    const winui::WindowDc windowDc(Hwnd());
+    surface_.Create(windowDc.Get(), width_, height_);
+    surface_.SolidFill(kWhiteKey);
+    const winui::Font font(CreateSkinFont(kFontSmall));
+    const winui::SelectedObject selected(surface_.Dc(), font.Get());
+    SetTextColor(surface_.Dc(), kLinkText);
+    TextOutW(surface_.Dc(), 0, 0, kAgreementText, lstrlenW(kAgreementText));
+}
+
+void CTextButton::Paint() { PaintSurface(Hwnd(), paint_, surface_, true); }
+
+bool CTextButton::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    static const winui::MessageEntry<CTextButton> kMap[] = {
+        {WM_PAINT, &CTextButton::OnPaint},
+        {WM_MOUSEMOVE, &CTextButton::OnMouseMove},
+        {WM_LBUTTONDOWN, &CTextButton::OnLButtonDown},
+        {WM_LBUTTONUP, &CTextButton::OnLButtonUp},
+    };
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+}
+
+LRESULT CTextButton::OnPaint(WPARAM, LPARAM, bool&) {
+    Paint();
+    return 0;
+}
+
+LRESULT CTextButton::OnMouseMove(WPARAM, LPARAM, bool&) {
+    SetHandCursor();
+    return 0;
+}
+
+LRESULT CTextButton::OnLButtonDown(WPARAM, LPARAM, bool&) {
+    Paint();
+    return 0;
+}
+
+LRESULT CTextButton::OnLButtonUp(WPARAM, LPARAM, bool&) {
+    Paint();
+    NotifyClick(Hwnd(), controlId_);
+    return 0;
+}
+
+}  // namespace skin

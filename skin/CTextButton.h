@@ -1,0 +1,37 @@
+// The licence-agreement link: green text on the window ground, a click like an image button's.
+#pragma once
+
+#include "skin/Surface.h"
+#include "winui/WindowImpl.h"
+
+namespace skin {
+
+class CTextButton : public winui::WindowImpl {
+public:
+    CTextButton() = default;
+
+    // `param` is accepted like the other controls' creation parameter and not used.
+    HWND Create(HWND parent, const RECT& rect, const wchar_t* name, DWORD style, DWORD exStyle, UINT controlId,
+                void* param = nullptr);
+
+    const Surface& Look() const { return surface_; }
+
+protected:
+    bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void Compose();
+    void Paint();
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, bool& handled);
+
+    PAINTSTRUCT paint_ = {};
+    Surface surface_;
+    UINT controlId_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace skin

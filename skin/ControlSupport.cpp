@@ -1,0 +1,31 @@
+#include "skin/ControlSupport.h"
+
+#include "winui/ScopedHandles.h"
+
+namespace skin {
+
+void NotifyClick(HWND control, UINT controlId) {
+    PostMessageA(GetParent(control), WM_LBUTTONUP, 0, static_cast<LPARAM>(controlId));
+}
+
+void SetHandCursor() { SetCursor(LoadCursorW(nullptr, IDC_HAND)); }
+
+void PaintSurface(HWND control, PAINTSTRUCT& record, const Surface& surface, bool keyed) {
+    const winui::PaintScope paint(control, record);
+    // The window DC, not the paint DC: a direct repaint has no update region to draw into.
+    const winui::WindowDc dc(control);
+    if (!dc) return;
+    if (keyed) {
+        surface.KeyedCopyTo(dc.Get());
+    } else {
+        surface.CopyTo(dc.Get());
+    }
+}
+
+SIZE ClientSize(HWND control) {
+    RECT client = {};
+    GetClientRect(control, &client);
+    return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
+}  // namespace skin

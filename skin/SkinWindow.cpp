@@ -1,0 +1,59 @@
+#include "skin/SkinWindow.h"
+
+#include "skin/SkinIds.h"
+#include "winui/Module.h"
+#include "winui/ScopedHandles.h"
+
+namespace skin {
+
+RegionPoints CutCornerPoints(int width, int height, int top, int bottom) {
+    return RegionPoints{{{0, top},
+                         {top, 0},
+                         {width - top, 0},
+                         {width, top},
+                         {width, height - bottom},
+                         {width - bottom, height},
+                         {bottom, height},
+                         {0, height - bottom}}};
+}
+
+RegionPoints DialogRegionPoints() { return CutCornerPoints(300, 150, 2, 3); }
+
+RegionPoints FinishRegionPoints() { return CutCornerPoints(306, 93, 2, 2); }
+
+bool ApplyRegion(HWND window, const RegionPoints& points) {
+    winui::Region region(CreatePolygonRgn(points.data(), static_cast<int>(points.size()), WINDING));
+    if (!region || !SetWindowRgn(window, region.Get(), FALSE)) return false;
+    region.Release();  // the window owns it now
+    return true;
+}
+
+void SetWindowSize(HWND window, int width, int height) { MoveWindow(window, 0, 0, width, height, TRUE); }
+
+void AddLayeredStyle(HWND window) {
+    const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (!(exStyle & WS_EX_LAYERED)) SetWindowLongPtrW(window, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+}
+
+void SetWindowIcons(HWND window) {
+    // Shared icons belong to the system, so the many windows of a run do not each leak a pair.
+    const HINSTANCE module = winui::Module::Instance();
+    const HANDLE big = LoadImageW(module, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                  GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR | LR_SHARED);
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    const HANDLE smallIcon = LoadImageW(module, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED);
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+}
+
+void SetWindowTitle(HWND window, const char* title) {
+    wchar_t wide[260] = {};
+    if (!MultiByteToWideChar(936, 0, title, -1, wide, 260)) wide[0] = 0;
+    SetWindowTextW(window, wide);
+}
+
+void BeginDrag(HWND window, LPARAM pressPosition) {
+    PostMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, pressPosition);
+}
+
+}  // namespace skin

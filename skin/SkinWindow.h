@@ -1,0 +1,35 @@
+// Set-up steps the skinned windows run when their dialog initialises, dragging, and the
+// cut-corner shapes of the small windows.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+
+namespace skin {
+
+using RegionPoints = std::array<POINT, 8>;
+
+// Corners cut by `top` pixels at the top and `bottom` pixels at the bottom, clockwise from the
+// left edge.
+RegionPoints CutCornerPoints(int width, int height, int top, int bottom);
+// The message and cancel-confirmation dialogs, 300x150.
+RegionPoints DialogRegionPoints();
+// The finish window, 306x93.
+RegionPoints FinishRegionPoints();
+// Gives `window` the polygon shape (WINDING), without redrawing.
+bool ApplyRegion(HWND window, const RegionPoints& points);
+
+// MoveWindow to (0, 0) at the given size.
+void SetWindowSize(HWND window, int width, int height);
+void AddLayeredStyle(HWND window);
+// Icon resource 128 at the large and the small system sizes.
+void SetWindowIcons(HWND window);
+// `title` is code page 936 text.
+void SetWindowTitle(HWND window, const char* title);
+
+// Lets the system move the window as if its caption was grabbed; the caller leaves its
+// WM_LBUTTONDOWN unhandled.
+void BeginDrag(HWND window, LPARAM pressPosition);
+
+}  // namespace skin
