@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/interactive_start.h"
 #include "app/silent_install.h"
 
 namespace {
@@ -19,9 +20,10 @@ void TraceCommandLine(int argc, wchar_t** argv) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     TraceCommandLine(__argc, __wargv);
     const StartPlan plan = ReadCommandLine(__argc, __wargv, IsSilentSwitch);
     if (plan.mode != RunMode::Interactive) return RunSilentInstall(plan);
+    RunInteractive(instance, showCommand);
     return kExitCode;
 }

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr size_t kMaxChannelIdBytes = 299;
 constexpr size_t kProgramPathSize = 260;
 
 typedef int32_t(WINAPI* EncodeFn)(char* out, int32_t* length, const char* input, int32_t inputLength, int32_t,
@@ -39,22 +38,6 @@ void WriteEncodedFile(const std::wstring& path, const char* bytes, int length) {
 }
 
 }  // namespace
-
-bool ChannelIdFromPath(const char* programPath, std::string& channelId) {
-    const char* lastBackslash = std::strrchr(programPath, '\\');
-    const char* plus = std::strchr(lastBackslash ? lastBackslash : programPath, '+');
-    const char* lastDot = std::strrchr(programPath, '.');
-    if (!plus || !lastDot || lastDot < plus + 2) return false;
-    const size_t length = size_t(lastDot - plus - 1);
-    if (length > kMaxChannelIdBytes) return false;
-    channelId.assign(plus + 1, length);
-    return true;
-}
-
-int StoredEncoderLength(int reportedLength) {
-    if (reportedLength < 0) return 0;
-    return reportedLength > kEncoderBufferSize ? kEncoderBufferSize : reportedLength;
-}
 
 bool WriteChannelId(const wchar_t* wideInstallDir) {
     char programPath[kProgramPathSize];

@@ -2,10 +2,6 @@
 
 #include <windows.h>
 
-#include <cstring>
-#include <string>
-
-#include "engine/code_page.h"
 #include "engine/path_table.h"
 #include "engine/process_launch.h"
 
@@ -15,14 +11,6 @@ constexpr DWORD kReportWaitMs = 3000;
 constexpr size_t kReportCommandUnits = 260;
 
 }  // namespace
-
-bool ComposeReportCommand(const char* jobFormDir, const char* entry, wchar_t* out, size_t outUnits) {
-    const char* space = std::strchr(entry, ' ');
-    const std::string program = space ? std::string(entry, space) : std::string(entry);
-    std::string command = "\"" + std::string(jobFormDir) + program + "\"";
-    if (space) command += space;  // the space and the arguments after it
-    return NarrowToWide(command.c_str(), out, outUnits);
-}
 
 bool VendorRootKeyExists() {
     HKEY key = nullptr;

@@ -1,6 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+
+// The narrow (code page 936) text of one report-list entry's command line: the program's full
+// path (job-form install directory + the entry up to its first space) in double quotes, then the
+// first space and everything after it.
+std::string ReportCommandText(const char* jobFormDir, const char* entry);
 
 // Builds the command line of one report-list entry ("Program.exe arguments"): the program's
 // full path (job-form install directory + program) in double quotes, a space and the arguments.

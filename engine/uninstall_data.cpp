@@ -20,10 +20,6 @@ constexpr DWORD kAfterUninstallDataMs = 200;
 constexpr size_t kIdUnits = 256;
 const wchar_t kUninstallKeyPrefix[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-std::string FieldText(const char* field, size_t fieldSize) {
-    return std::string(field, strnlen(field, fieldSize - 1));
-}
-
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // "unins000.dat" wins over "uninstall.dat"; empty when neither is there.
@@ -59,14 +55,6 @@ void PutField(std::string& data, size_t offset, size_t fieldSize, const std::str
 
 }  // namespace
 
-PreviousInstallFields ParsePreviousInstallHeader(const char* bytes, size_t size) {
-    PreviousInstallFields fields;
-    if (size < kNameFieldSize + kIdFieldSize) return fields;
-    fields.name = FieldText(bytes, kNameFieldSize);
-    fields.id = FieldText(bytes + kNameFieldSize, kIdFieldSize);
-    return fields;
-}
-
 std::string BuildUninstallData() {
     std::string data(kUninstallDataSize, '\0');
     PutField(data, 0, kNameFieldSize, std::string(kBuildSettings.shortcutName) + ".lnk");
@@ -77,10 +65,6 @@ std::string BuildUninstallData() {
         data.replace(offset, strnlen(entry, kDataSlotSize - 1), entry, strnlen(entry, kDataSlotSize - 1));
     }
     return data;
-}
-
-bool IsPlainName(const std::wstring& name) {
-    return !name.empty() && name.find_first_of(L"\\/:") == std::wstring::npos && name.find(L"..") == std::wstring::npos;
 }
 
 void RemoveUninstallKeys(const wchar_t* id) {

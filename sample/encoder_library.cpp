@@ -7,7 +7,8 @@
 //
 // For tests of the caller, the environment variable VEMTAR_SAMPLE_ENCODER makes it misbehave:
 // "fail" returns 7 and writes nothing; "report=N" encodes normally but reports N bytes;
-// "empty" succeeds with an empty output; "newline" encodes "line1\nline2" as is.
+// "empty" succeeds with an empty output; "newline" encodes "line1\nline2" as is; "untouched"
+// succeeds without writing anything, neither the output nor the length.
 #include <windows.h>
 
 #include <cstdint>
@@ -32,6 +33,7 @@ extern "C" __declspec(dllexport) int32_t WINAPI vemtar_encode(char* out, int32_t
     const char* mode = Mode();
     if (std::strcmp(mode, "fail") == 0) return 7;
     if (!out || !length || (!input && inputLength != 0) || inputLength < 0) return 1;
+    if (std::strcmp(mode, "untouched") == 0) return 0;
     if (std::strcmp(mode, "empty") == 0) {
         *length = 0;
         return 0;

@@ -29,14 +29,12 @@ std::wstring CurrentDirectory() {
     return dir;
 }
 
-}  // namespace
-
-void AppendTraceLine() {
+void AppendLine(const std::wstring& middle) {
     wchar_t traceFile[32768];
     DWORD length = GetEnvironmentVariableW(L"VEMTAR_SAMPLE_TRACE", traceFile, ARRAYSIZE(traceFile));
     if (length == 0 || length >= ARRAYSIZE(traceFile)) return;
 
-    std::string line = ToUtf8(OwnFileName()) + "\t" + ToUtf8(GetCommandLineW()) + "\t" +
+    std::string line = ToUtf8(OwnFileName()) + "\t" + ToUtf8(middle) + "\t" +
                        ToUtf8(CurrentDirectory()) + "\n";
     HANDLE file = CreateFileW(traceFile, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -45,3 +43,9 @@ void AppendTraceLine() {
     WriteFile(file, line.data(), DWORD(line.size()), &written, nullptr);
     CloseHandle(file);
 }
+
+}  // namespace
+
+void AppendTraceLine() { AppendLine(GetCommandLineW()); }
+
+void AppendTraceEvent(const std::wstring& event) { AppendLine(event); }

@@ -42,6 +42,18 @@ fallback="$(find "$drive_c" -maxdepth 2 -ipath "$drive_c/program files/vemtar" |
 check "unset PROGRAMFILES installs into C:\\program files\\vemtar" \
     "$([ "$code" -eq 2 ] && [ -n "$fallback" ] && same_as_sample "$fallback" && echo yes)"
 
+# Empty, and 300 bytes long (Wine then passes no PROGRAMFILES at all): the fallback as when unset.
+rm -rf "$fallback"
+/usr/lib/wine/wine64 reg add "$key" /v ProgramFilesDir /d "" /f >/dev/null 2>&1
+run_setup
+check "empty PROGRAMFILES installs into C:\\program files\\vemtar" \
+    "$([ "$code" -eq 2 ] && [ -n "$fallback" ] && same_as_sample "$fallback" && echo yes)"
+rm -rf "$fallback"
+set_program_files "C:\\$(printf 'q%.0s' $(seq 297))"
+run_setup
+check "a 300-byte PROGRAMFILES installs into C:\\program files\\vemtar" \
+    "$([ "$code" -eq 2 ] && [ -n "$fallback" ] && same_as_sample "$fallback" && [ -z "$(find "$drive_c" -maxdepth 1 -name 'qqq*')" ] && echo yes)"
+
 # With and without a trailing backslash.
 set_program_files 'C:\PF1'
 run_setup

@@ -85,4 +85,35 @@ TEST(IsSilentSwitch, ComparesWholeArgumentIgnoringCase) {
     EXPECT_FALSE(IsSilentSwitch(L""));
 }
 
+// Argument counts 1 to 8 (program path included) with the switch spelled every way, and with
+// spellings that are not the switch: the mode follows the count alone.
+TEST(ReadCommandLine, EveryArgumentCountWithEverySpelling) {
+    const wchar_t* rest[] = {L"x", L"D:\\Games", L"1", L"0", L"e", L"f"};
+    const struct Spelling {
+        const wchar_t* text;
+        bool isSwitch;
+    } spellings[] = {
+        {L"/verysilent", true}, {L"/VERYSILENT", true}, {L"/VerySilent", true}, {L"/s", true},
+        {L"/S", true},          {L"/silent", false},    {L"-s", false},         {L"/s ", false},
+        {L"verysilent", false}, {L"", false},           {L"/verysilent2", false}, {L"\\s", false},
+    };
+    for (const Spelling& spelling : spellings) {
+        for (int count = 1; count <= 8; ++count) {
+            std::vector<wchar_t*> argv = {const_cast<wchar_t*>(L"setup.exe")};
+            if (count >= 2) argv.push_back(const_cast<wchar_t*>(spelling.text));
+            for (int i = 2; i < count; ++i) argv.push_back(const_cast<wchar_t*>(rest[i - 2]));
+            const StartPlan plan = ReadCommandLine(count, argv.data(), IsSilentSwitch);
+            const RunMode expected = count < 2 || !spelling.isSwitch ? RunMode::Interactive
+                                     : count >= 4 && count <= 6   ? RunMode::SilentExplicitDir
+                                                                  : RunMode::SilentDefaultDir;
+            EXPECT_EQ(expected, plan.mode) << "\"" << spelling.text << "\" with " << count << " arguments";
+            if (expected == RunMode::SilentExplicitDir) {
+                EXPECT_STREQ(L"D:\\Games", plan.installDirArg);
+                EXPECT_EQ(count == 6 ? 0 : 1, plan.allowShortcuts);
+                EXPECT_EQ(count >= 5, plan.launchFlagIsOne);
+            }
+        }
+    }
+}
+
 }  // namespace

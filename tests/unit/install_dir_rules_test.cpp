@@ -152,4 +152,32 @@ TEST(InstallDirCheck, WideArguments) {
     EXPECT_STREQ("D:\\a b", out);
 }
 
+// Directory arguments by length and form: the caller's buffer is never written past, and
+// relative and UNC directories are taken as given.
+TEST(InstallDirCheck, ArgumentsByLengthAndForm) {
+    const std::wstring base = L"C:\\";
+    struct Case {
+        std::wstring dir;
+        DirVerdict verdict;
+        std::string accepted;
+    } cases[] = {
+        {L"", DirVerdict::Empty, ""},
+        {base + std::wstring(256, L'a'), DirVerdict::NoRoomForPayload, ""},  // 259 bytes
+        {base + std::wstring(257, L'a'), DirVerdict::TooLong, ""},           // 260 bytes
+        {base + std::wstring(997, L'a'), DirVerdict::TooLong, ""},           // 1000 bytes
+        {L"games\\vemtar", DirVerdict::Accepted, "games\\vemtar"},
+        {L"\\\\server\\share\\vemtar", DirVerdict::Accepted, "\\\\server\\share\\vemtar"},
+        {L"D:\\a\u0e01b\u0627c", DirVerdict::Accepted, "D:\\a b c"},
+    };
+    for (const Case& c : cases) {
+        char out[261];
+        std::memset(out, 'z', sizeof out);
+        EXPECT_EQ(c.verdict, AcceptDirectoryArgument(c.dir.c_str(), out, 260, 43)) << c.dir.size() << " characters";
+        EXPECT_EQ('z', out[260]);
+        if (c.verdict == DirVerdict::Accepted) {
+            EXPECT_EQ(c.accepted, std::string(out));
+        }
+    }
+}
+
 }  // namespace

@@ -28,4 +28,16 @@ TEST(ComposeReportCommand, ALineThatDoesNotFitIsRefused) {
     EXPECT_FALSE(ComposeReportCommand(dir.c_str(), "a.exe 123456789012345678", out, 260));
 }
 
+TEST(ReportCommandText, QuotesTheProgramAndKeepsTheArguments) {
+    struct Case {
+        const char *dir, *entry, *text;
+    } cases[] = {
+        {"C:/v/", "a.exe 1 2", "\"C:/v/a.exe\" 1 2"},
+        {"C:/v/", "a.exe", "\"C:/v/a.exe\""},
+        {"C:/v/", " lead", "\"C:/v/\" lead"},
+        {"", "", "\"\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, ReportCommandText(c.dir, c.entry)) << c.entry;
+}
+
 }  // namespace

@@ -1,0 +1,68 @@
+#include "app/interactive_start.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "app/default_install_dir.h"
+#include "engine/build_settings.h"
+#include "engine/code_page.h"
+#include "engine/handles.h"
+#include "engine/install_settings.h"
+#include "engine/process_launch.h"
+#include "winui/MessageLoop.h"
+#include "winui/Module.h"
+#include "wizard/CCommonDlg.h"
+#include "wizard/FirstMainDlg.h"
+#include "wizard/wizard_messages.h"
+#include "wizard/wizard_texts.h"
+
+namespace {
+
+const wchar_t kSingleInstanceMutex[] = L"OnlyOneZRN";
+
+// The first interactive installer keeps the mutex until the process ends.
+bool AnotherInstallerIsOpen() {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, kSingleInstanceMutex);
+    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int RunWizard(int showCommand) {
+    // A default that cannot be expanded within the buffer shows the fixed fallback instead,
+    // which the user can change in the custom-install window.
+    if (!ExpandDefaultInstallDir()) CopyBounded(gInstallSettings.installDir, kInstallDirSize, kFallbackInstallDir);
+    if (AnotherInstallerIsOpen()) {
+        CCommonDlg message(kAlreadyRunningText, kMessageOneButton);
+        message.Show(nullptr);
+        return 0;
+    }
+    ReportInstallEvent(kBuildSettings.startInstallReport);
+
+    winui::MessageLoop loop;
+    winui::Module::AddMessageLoop(&loop);
+    FirstMainDlg welcome;
+    const HWND window = welcome.Open();
+    if (!window) {
+        winui::Module::RemoveMessageLoop();
+        return 0;
+    }
+    SetPropW(window, kWelcomeWindowProperty, window);
+    ShowWindow(window, showCommand);
+    const int result = loop.Run();
+    winui::Module::RemoveMessageLoop();
+    return result;
+}
+
+void RunInteractive(HINSTANCE instance, int showCommand) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    winui::Module::Init(instance);
+    RunWizard(showCommand);
+    if (SUCCEEDED(com)) CoUninitialize();
+}

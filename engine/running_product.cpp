@@ -1,0 +1,93 @@
+#include "engine/running_product.h"
+
+#include <tlhelp32.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/build_settings.h"
+#include "engine/code_page.h"
+#include "engine/handles.h"
+#include "engine/install_settings.h"
+
+const wchar_t kProductWindowProperty[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
+const wchar_t kProductChildWindowProperty[] = L"{FEB89833-9EB9-4240-9647-A0FA64524977}";
+const wchar_t kProductProcessName[] = L"vemtar.exe";
+
+namespace {
+
+constexpr size_t kLocationUnits = 260;
+
+// Lives on the caller's stack for one enumeration.
+struct MarkSearch {
+    const wchar_t* propertyName;
+    HWND found;
+};
+
+BOOL CALLBACK TestWindowMark(HWND window, LPARAM context) {
+    MarkSearch* search = reinterpret_cast<MarkSearch*>(context);
+    if (GetPropW(window, search->propertyName) != reinterpret_cast<HANDLE>(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND FindMarkedWindow(const wchar_t* propertyName) {
+    MarkSearch search = {propertyName, nullptr};
+    EnumWindows(TestWindowMark, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindMarkedChildWindow(HWND parent, const wchar_t* propertyName) {
+    MarkSearch search = {propertyName, nullptr};
+    EnumChildWindows(parent, TestWindowMark, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindMarkedChild(const wchar_t* windowProperty, const wchar_t* childProperty) {
+    HWND window = FindMarkedWindow(windowProperty);
+    return window ? FindMarkedChildWindow(window, childProperty) : nullptr;
+}
+
+DWORD FindProcessByName(const wchar_t* name) {
+    ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.IsValid()) return 0;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry))
+        if (lstrcmpW(entry.szExeFile, name) == 0) return entry.th32ProcessID;
+    return 0;
+}
+
+bool InstallLocationFromValue(const BYTE* data, DWORD byteCount, char* out, size_t outSize) {
+    // The value need not end in a terminator: take what is there, up to the first NUL.
+    wchar_t location[kLocationUnits + 1] = {};
+    const size_t units = byteCount / sizeof(wchar_t) < kLocationUnits ? byteCount / sizeof(wchar_t) : kLocationUnits;
+    std::memcpy(location, data, units * sizeof(wchar_t));
+    char narrow[kInstallDirSize];
+    if (!WideToNarrow(location, narrow, sizeof narrow)) return false;
+    return CopyBounded(out, outSize, narrow);
+}
+
+bool PrefillInstallLocation() {
+    const std::string keyPath =
+        std::string("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kBuildSettings.displayName;
+    wchar_t wideKey[kLocationUnits + 64];
+    if (!NarrowToWide(keyPath.c_str(), wideKey, sizeof wideKey / sizeof wideKey[0])) return false;
+
+    ScopedKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, wideKey, 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) return false;
+    BYTE data[kLocationUnits * sizeof(wchar_t)];
+    DWORD size = sizeof data;
+    DWORD type = REG_NONE;
+    if (RegQueryValueExW(key.Get(), L"InstallLocation", nullptr, &type, data, &size) != ERROR_SUCCESS) return false;
+    // Only text can be a directory; a number or binary data would become a nonsense path.
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+
+    char location[kInstallDirSize];
+    if (!InstallLocationFromValue(data, size, location, sizeof location)) return false;
+    std::memset(gInstallSettings.installDir, 0, kInstallDirSize);
+    std::memcpy(gInstallSettings.installDir, location, std::strlen(location) + 1);
+    return true;
+}

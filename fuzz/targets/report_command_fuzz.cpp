@@ -1,0 +1,28 @@
+// The install report's command line: the job-form directory (field 0), the report-list entry
+// (field 1) and the size of the wide buffer (field 2).
+#include <cwchar>
+#include <vector>
+
+#include "engine/install_report.h"
+#include "fuzz/support/fuzz_fields.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::vector<std::string> fields = fuzz::SplitFields(data, size, 3);
+    const std::string& dir = fuzz::Field(fields, 0);
+    const std::string& entry = fuzz::Field(fields, 1);
+    const size_t outUnits = 1 + fuzz::SmallNumber(fuzz::Field(fields, 2), 600);
+
+    const std::string text = ReportCommandText(dir.c_str(), entry.c_str());
+    const size_t space = entry.find(' ');
+    const std::string program = entry.substr(0, space);
+    FUZZ_CHECK(text.compare(0, dir.size() + program.size() + 2, "\"" + dir + program + "\"") == 0);
+    FUZZ_CHECK(text.size() == dir.size() + entry.size() + 2);
+
+    std::vector<wchar_t> out(outUnits, L'x');
+    if (ComposeReportCommand(dir.c_str(), entry.c_str(), out.data(), outUnits)) {
+        FUZZ_CHECK(wcsnlen(out.data(), outUnits) < outUnits);
+    } else {
+        FUZZ_CHECK(out[0] == L'\0');
+    }
+    return 0;
+}

@@ -1,0 +1,326 @@
+// Bad input and faults around a silent install: odd directory arguments and argument counts,
+// damaged previous-installation files, a misbehaving encoder library, files in the way and an
+// install killed half way. Each case checks the exit code, what was installed and that nothing
+// it may not touch was touched.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "../support/install_effects.h"
+#include "../support/setup_runner.h"
+
+namespace e2e {
+namespace {
+
+const fs::path kRoot = L"C:\\vt-bad";
+const fs::path kDefaultDir = L"C:\\Program Files\\vemtar_va2";
+const std::wstring kUninstallRoot = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// The installed tree is the product tree plus the install's own uninstall data file.
+void ExpectCompleteInstall(const fs::path& dir) {
+    std::vector<std::string> installed = FilesUnder(dir);
+    const auto own = std::find(installed.begin(), installed.end(), "uninstall.dat");
+    ASSERT_NE(installed.end(), own) << dir.string();
+    installed.erase(own);
+    const std::vector<std::string> expected = FilesUnder(SampleTree());
+    ASSERT_EQ(expected, installed) << dir.string();
+    for (const std::string& file : expected)
+        EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / fs::u8path(file)), ReadBytes(dir / fs::u8path(file)))) << file;
+}
+
+// A cheaper look at a few files of every kind: a program, the encoder, a deep data file.
+bool HoldsTheProduct(const fs::path& dir) {
+    for (const wchar_t* file : {L"vemtar.exe", L"js.dll", L"data\\games\\lol.dat"})
+        if (!fs::exists(dir / file) || ReadBytes(dir / file) != ReadBytes(SampleTree() / file)) return false;
+    return true;
+}
+
+std::string InstallLog() { return ReadBytes(L"C:\\Windows\\install.log"); }
+
+TEST(BadCommandLine, RefusedDirectoriesTouchNothing) {
+    const fs::path root = kRoot / L"refused";
+    RemoveTree(root);
+    const std::wstring base = root.wstring() + L"\\";
+    const std::string logBefore = InstallLog();
+    struct Case {
+        const char* what;
+        std::wstring dir;
+    } cases[] = {
+        {"empty", L""},
+        {"259 bytes", base + std::wstring(259 - base.size(), L'a')},
+        {"260 bytes", base + std::wstring(260 - base.size(), L'a')},
+        {"1000 bytes", base + std::wstring(1000 - base.size(), L'a')},
+        {"500 Chinese characters", base + std::wstring(500, L'\u6e38')},
+        {"a tab", base + L"a\tb"},
+        {"a control character", base + L"a\x01" L"b"},
+        {"a pipe", base + L"a|b"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(87u, RunSetup({L"/verysilent", L"x", c.dir, L"0", L"0"}).exitCode) << c.what;
+    }
+    EXPECT_FALSE(fs::exists(root));
+    EXPECT_EQ(logBefore, InstallLog());
+}
+
+TEST(BadCommandLine, CharactersCodePage936CannotHoldBecomeSpaces) {
+    const fs::path root = kRoot / L"cp936";
+    RemoveTree(root);
+    // Thai and Arabic next to a character code page 936 holds.
+    ASSERT_EQ(2u, RunSetup({L"/s", L"x", (root / L"a\u0e01b\u0627c\u6e38").wstring(), L"0", L"0"}).exitCode);
+    EXPECT_TRUE(HoldsTheProduct(root / L"a b c\u6e38"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(root), fs::directory_iterator()));
+}
+
+// The directory is used as given: a relative one lands below the current directory.
+TEST(BadCommandLine, RelativeDirectoryLandsBelowTheCurrentDirectory) {
+    const fs::path cwd = kRoot / L"cwd";
+    RemoveTree(cwd);
+    fs::create_directories(cwd);
+    const fs::path before = fs::current_path();
+    fs::current_path(cwd);
+    const RunResult run = RunSetup({L"/verysilent", L"x", L"rel\\vemtar", L"0", L"0"});
+    fs::current_path(before);
+    EXPECT_EQ(2u, run.exitCode);
+    EXPECT_TRUE(HoldsTheProduct(cwd / L"rel" / L"vemtar"));
+    EXPECT_FALSE(fs::exists(L"C:\\rel"));
+}
+
+// A share that cannot be reached: nothing is written, nothing appears on the local drive, and
+// the job still completes.
+TEST(BadCommandLine, UnreachableUncPathCompletesWithoutWritingFiles) {
+    RemoveTree(L"C:\\vt-nohost");
+    EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", L"\\\\vt-nohost\\share\\vemtar", L"0", L"0"}).exitCode);
+    EXPECT_FALSE(fs::exists(L"C:\\vt-nohost"));
+    EXPECT_FALSE(fs::exists(L"C:\\share"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / L"vt-nohost"));
+}
+
+// Counts 2 to 8 (program path included) with the switch spelled every way: 4 to 6 install into
+// position 3, the others into the default directory. Count 1 and other spellings start the
+// wizard, which the unit tests cover.
+TEST(BadCommandLine, EveryArgumentCountWithEverySwitchSpelling) {
+    const fs::path root = kRoot / L"counts";
+    RemoveTree(root);
+    const std::wstring spellings[] = {L"/verysilent", L"/VERYSILENT", L"/s", L"/S", L"/VerySilent", L"/vErYsIlEnT", L"/s"};
+    for (size_t count = 2; count <= 8; ++count) {
+        const std::wstring spelling = spellings[count - 2];
+        const fs::path dir = root / std::to_wstring(count);
+        std::vector<std::wstring> args = {spelling, L"x", dir.wstring(), L"0", L"0", L"extra", L"more"};
+        args.resize(count - 1);
+        RemoveTree(kDefaultDir);
+        SCOPED_TRACE(fs::path(spelling).string() + " with " + std::to_string(count) + " arguments");
+        EXPECT_EQ(2u, RunSetup(args).exitCode);
+        const bool explicitDir = count >= 4 && count <= 6;
+        EXPECT_EQ(explicitDir, HoldsTheProduct(dir));
+        EXPECT_EQ(!explicitDir, HoldsTheProduct(kDefaultDir));
+    }
+    RemoveTree(kDefaultDir);
+}
+
+// "unins000.dat" or "uninstall.dat" left damaged in the directory: the install completes, and
+// only the uninstall entry and desktop files the fields name as plain names are removed.
+TEST(BadPreviousInstallFile, DamagedFilesNeverReachBeyondWhatTheyName) {
+    const fs::path dir = kRoot / L"previous";
+    const fs::path desktop = SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
+    const fs::path outside = kRoot / L"outside.lnk";
+    std::string inno = "Inno\xff\xfe\x81" + std::string(57, '\x81');  // "Inno" and bytes that are no text
+    inno += std::string(64 - inno.size(), '\0');
+    inno += "..\\..\\..\\vt-bad\\outside";
+    inno += std::string(192 - inno.size(), '\x80');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::wstring namedKey;  // an uninstall entry the file names, or empty
+    } cases[] = {
+        {"empty", "", L""},
+        {"10 bytes", std::string(10, 'x'), L""},
+        {"191 bytes", std::string(191, 'x'), L""},
+        {"fields without a NUL", std::string(64, 'n') + std::string(128, 'i'), std::wstring(127, L'i')},
+        {"Inno and garbage", inno, L""},
+    };
+    for (const wchar_t* fileName : {L"unins000.dat", L"uninstall.dat"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(fs::path(fileName).string() + ": " + c.what);
+            RemoveTree(dir);
+            WriteBytes(dir / fileName, c.bytes);
+            WriteBytes(outside, "not named by any plain field");
+            WriteBytes(desktop / L"vt-decoy.lnk", "not named");
+            SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\vt-decoy", L"DisplayName", L"decoy");
+            if (!c.namedKey.empty()) {
+                SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + c.namedKey, L"DisplayName", L"old");
+                WriteBytes(desktop / (c.namedKey + L".lnk"), "named");
+            }
+
+            EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0"}).exitCode);
+            EXPECT_TRUE(HoldsTheProduct(dir));
+            EXPECT_TRUE(fs::exists(outside));
+            EXPECT_TRUE(fs::exists(desktop / L"vt-decoy.lnk"));
+            EXPECT_TRUE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\vt-decoy"));
+            if (!c.namedKey.empty()) {
+                EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + c.namedKey));
+                // The desktop clean-up runs after this install wrote its own "uninstall.dat", so
+                // only an "unins000.dat" still names the old shortcut then.
+                EXPECT_EQ(fileName == std::wstring(L"uninstall.dat"), fs::exists(desktop / (c.namedKey + L".lnk")));
+                std::error_code ignored;
+                fs::remove(desktop / (c.namedKey + L".lnk"), ignored);
+            }
+        }
+    }
+    std::error_code ignored;
+    fs::remove(desktop / L"vt-decoy.lnk", ignored);
+    fs::remove(outside, ignored);
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\vt-decoy");
+}
+
+// Opens a file the way another program would keep it open; closed when the holder goes.
+class HeldFile {
+public:
+    HeldFile(const fs::path& path, DWORD access, DWORD share)
+        : handle_(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldFile() {
+        if (IsOpen()) CloseHandle(handle_);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+// The setup program copied under a name that carries a channel id, run into dir.
+RunResult InstallWithChannelId(const fs::path& dir, const std::wstring& encoderMode) {
+    const fs::path program = kRoot / L"channel-program" / L"setup+10086.exe";
+    if (!fs::exists(program)) {
+        fs::create_directories(program.parent_path());
+        fs::copy_file(SetupExe(), program);
+    }
+    return RunProgram(program, {L"/verysilent", L"x", dir.wstring(), L"0", L"0"},
+                      {{L"VEMTAR_SAMPLE_ENCODER", encoderMode}});
+}
+
+TEST(BadEncoderLibrary, EveryOutcomeEndsTheInstall) {
+    const std::string encoded = "VT1:6B6A6A626C";  // "10086"
+    struct Case {
+        const char* what;
+        std::wstring mode;
+        bool written;
+        std::string content;
+    } cases[] = {
+        {"reporting 0 bytes", L"report=0", true, ""},
+        {"reporting 500 bytes", L"report=500", true, encoded + std::string(500 - encoded.size(), '\0')},
+        {"reporting a negative length", L"report=-1", true, ""},
+        {"writing nothing", L"untouched", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = kRoot / L"encoder";
+        RemoveTree(dir);
+        EXPECT_EQ(2u, InstallWithChannelId(dir, c.mode).exitCode);
+        const fs::path output = dir / L"config" / L"subSalesID.txt";
+        ASSERT_EQ(c.written, fs::exists(output));
+        EXPECT_TRUE(SameBytes(c.content, ReadBytes(output)));
+        EXPECT_TRUE(HoldsTheProduct(dir));
+    }
+}
+
+// A folder where the encoder library should go: the library is missing, the folder and what
+// is in it stay, every other file is written.
+TEST(FilesInTheWay, FolderInPlaceOfAPayloadFile) {
+    const fs::path dir = kRoot / L"folder-in-way";
+    RemoveTree(dir);
+    WriteBytes(dir / L"js.dll" / L"inside.txt", "kept");
+    EXPECT_EQ(2u, InstallWithChannelId(dir, L"").exitCode);
+    EXPECT_EQ("kept", ReadBytes(dir / L"js.dll" / L"inside.txt"));
+    EXPECT_FALSE(fs::exists(dir / L"config" / L"subSalesID.txt"));
+    for (const wchar_t* file : {L"vemtar.exe", L"data\\games\\lol.dat", L"config\\ui.cfg"})
+        EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / file), ReadBytes(dir / file))) << fs::path(file).string();
+}
+
+// Another program keeps a payload file open without sharing it: that file keeps its old bytes
+// and the install goes on.
+TEST(FilesInTheWay, PayloadFileHeldOpenWithoutSharing) {
+    const fs::path dir = kRoot / L"held";
+    RemoveTree(dir);
+    WriteBytes(dir / L"vemtar.ini", "held by another program");
+    {
+        HeldFile held(dir / L"vemtar.ini", GENERIC_READ | GENERIC_WRITE, 0);
+        ASSERT_TRUE(held.IsOpen());
+        EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
+    }
+    EXPECT_EQ("held by another program", ReadBytes(dir / L"vemtar.ini"));
+    EXPECT_TRUE(HoldsTheProduct(dir));
+}
+
+// A "js.dll" without the encoder's export, kept open for reading by another program so the
+// install cannot replace it: it is loaded, the export is missing, and no id file is written.
+TEST(BadEncoderLibrary, LibraryWithoutTheExport) {
+    const fs::path dir = kRoot / L"no-export";
+    RemoveTree(dir);
+    fs::create_directories(dir);
+    fs::copy_file(BuildDir() / L"sample" / L"js_without_export.dll", dir / L"js.dll");
+    {
+        HeldFile held(dir / L"js.dll", GENERIC_READ, FILE_SHARE_READ);
+        ASSERT_TRUE(held.IsOpen());
+        EXPECT_EQ(2u, InstallWithChannelId(dir, L"").exitCode);
+    }
+    EXPECT_TRUE(SameBytes(ReadBytes(BuildDir() / L"sample" / L"js_without_export.dll"), ReadBytes(dir / L"js.dll")));
+    EXPECT_TRUE(fs::is_directory(dir / L"config"));
+    EXPECT_FALSE(fs::exists(dir / L"config" / L"subSalesID.txt"));
+}
+
+// Starts the setup program without waiting; the caller ends it.
+HANDLE StartSetup(const std::vector<std::wstring>& args) {
+    std::wstring commandLine = QuoteArgument(SetupExe().wstring());
+    for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(SetupExe().c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+bool Exists(const fs::path& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Kills an install at a moment, then installs again: the second run leaves a complete install.
+TEST(KilledInstall, SecondRunCompletesTheInstall) {
+    struct Case {
+        const char* when;
+        fs::path waitFor;  // relative to the directory
+        bool waitForGone;
+        fs::path notYet;  // must not exist yet when the first run is killed
+    } cases[] = {
+        {"after the stale removal", L"log", true, L"vemtar.exe"},
+        {"during extraction", L"vtcore.dll", false, L"data\\games\\lol.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        const fs::path dir = kRoot / L"killed";
+        RemoveTree(dir);
+        WriteBytes(dir / L"log" / L"old.log", "stale");
+        WriteBytes(dir / L"config" / L"user.cfg", "stale");
+
+        HANDLE setup = StartSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"});
+        ASSERT_NE(nullptr, setup);
+        bool reached = false;
+        for (int i = 0; i < 20000 && !reached; ++i) {
+            reached = Exists(dir / c.waitFor) != c.waitForGone;
+            if (!reached && WaitForSingleObject(setup, 1) == WAIT_OBJECT_0) break;
+        }
+        TerminateProcess(setup, 9);
+        WaitForSingleObject(setup, INFINITE);
+        CloseHandle(setup);
+        ASSERT_TRUE(reached);
+        EXPECT_FALSE(Exists(dir / c.notYet)) << "the run was not stopped in time";
+
+        EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
+        ExpectCompleteInstall(dir);
+    }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,307 @@
+// The interactive installer driven from outside, as another program would: by window
+// properties, posted click notifications and a registered progress observer.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "../support/install_effects.h"
+#include "../support/setup_runner.h"
+#include "../support/wizard_driver.h"
+
+namespace e2e {
+namespace {
+
+const fs::path kRoot = L"C:\\vt-wiz";
+const std::wstring kName = L"Vemtar_zi2\u4e13\u7248";
+const std::wstring kUninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + kName;
+const std::wstring kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t kConsentText[] = L"\u60a8\u672a\u9009\u62e9\u540c\u610f\u8bb8\u53ef\u534f\u8bae\n"
+                               L"\u8bf7\u9009\u62e9\u540c\u610f\u540e\u624d\u80fd\u5b89\u88c5";
+const wchar_t kDiskText[] = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
+                            L"\u786e\u4fdd\u78c1\u76d8\u670920M\u7684\u7a7a\u95f4";
+const wchar_t kAlreadyRunningText[] = L"Vemtar\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n"
+                                      L"\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
+const wchar_t kProductQuestion[] = L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230Vemtar\u6b63\u5728\u8fd0\u884c\n"
+                                   L"\u662f\u5426\u5173\u95ed\u7a0b\u5e8f\u7ee7\u7eed\u5b89\u88c5\uff1f";
+constexpr int kFastInstall = 2000;
+constexpr int kChangePath = 2003;
+
+fs::path ScreenshotDir() { return BuildDir() / L"screenshots"; }
+
+std::wstring Lower(std::wstring text) {
+    std::transform(text.begin(), text.end(), text.begin(), ::towlower);
+    return text;
+}
+
+size_t CountTrace(const fs::path& trace, const std::wstring& program, const std::wstring& needle = L"") {
+    size_t count = 0;
+    for (const TraceLine& line : ReadTrace(trace))
+        count += Lower(line.program) == program && line.commandLine.find(needle) != std::wstring::npos;
+    return count;
+}
+
+// The product, staying up with its marked windows (the sample stand-in in its staying mode).
+class RunningProduct {
+public:
+    explicit RunningProduct(const fs::path& trace) {
+        std::error_code ignored;
+        fs::remove(trace, ignored);
+        const fs::path program = BuildDir() / L"sample" / L"vemtar_stand_in.exe";
+        std::wstring commandLine = QuoteArgument(program.wstring());
+        SetEnvironmentVariableW(L"VEMTAR_SAMPLE_STAY", L"1");
+        SetEnvironmentVariableW(L"VEMTAR_SAMPLE_TRACE", trace.c_str());
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info = {};
+        if (CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &info)) {
+            CloseHandle(info.hThread);
+            process_ = info.hProcess;
+        }
+        SetEnvironmentVariableW(L"VEMTAR_SAMPLE_STAY", nullptr);
+        SetEnvironmentVariableW(L"VEMTAR_SAMPLE_TRACE", nullptr);
+        for (int i = 0; i < 200 && CountTrace(trace, L"vemtar_stand_in.exe", L"ready") == 0; ++i) Sleep(50);
+    }
+    ~RunningProduct() {
+        if (!process_) return;
+        TerminateProcess(process_, 0);
+        WaitForSingleObject(process_, 5000);
+        CloseHandle(process_);
+    }
+
+private:
+    HANDLE process_ = nullptr;
+};
+
+class Wizard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, L"SOFTWARE\\morvi");
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+        DeleteRegistryValue(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar");
+        RemoveTree(dir_);
+        std::error_code ignored;
+        fs::remove(trace_, ignored);
+        fs::create_directories(kRoot);
+        // The welcome window takes an earlier installation's location as its directory.
+        SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", dir_.wstring());
+    }
+    void TearDown() override { DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey); }
+
+    std::map<std::wstring, std::wstring> Env() const { return {{L"VEMTAR_SAMPLE_TRACE", trace_.wstring()}}; }
+
+    HWND WaitForWelcome(const RunningSetup& setup) {
+        const HWND welcome =
+            WaitForWindow([&] { return FindMarkedWindowOf(setup.ProcessId(), kWelcomeProperty); }, 30000);
+        if (welcome) {
+            EXPECT_TRUE(WaitUntilOpaque(welcome, 10000));
+        }
+        return welcome;
+    }
+    HWND WaitForMessage(const RunningSetup& setup) {
+        return WaitForWindow([&] { return FindMarkedWindowOf(setup.ProcessId(), kMessageProperty); }, 30000);
+    }
+    HWND WaitForQuitDialog(const RunningSetup& setup) {
+        return WaitForWindow(
+            [&] {
+                for (HWND window : WindowsOfSize(setup.ProcessId(), 300, 150))
+                    if (!GetPropW(window, kMessageProperty)) return window;
+                return HWND(nullptr);
+            },
+            30000);
+    }
+    // Cancels through the confirmation dialog; the wizard ends with 0.
+    void CancelAndExpectExit(RunningSetup& setup, HWND welcome) {
+        PostMessageW(welcome, WM_CLOSE, 0, 0);
+        const HWND quit = WaitForQuitDialog(setup);
+        ASSERT_NE(nullptr, quit);
+        PostClick(quit, 2);
+        DWORD exitCode = 99;
+        ASSERT_TRUE(setup.WaitForExit(30000, exitCode));
+        EXPECT_EQ(0u, exitCode);
+    }
+
+    size_t CancelReports() const {
+        size_t count = 0;
+        for (const TraceLine& line : ReadTrace(trace_))
+            count += line.commandLine.find(L"/3 cancelinstall") != std::wstring::npos;
+        return count;
+    }
+
+    const fs::path dir_ = kRoot / L"install";
+    const fs::path trace_ = kRoot / L"trace.txt";
+};
+
+TEST_F(Wizard, FastInstallRunsToTheFinishNotice) {
+    RunningSetup setup({}, Env());
+    ASSERT_TRUE(setup.Started());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    RECT rect;
+    GetClientRect(welcome, &rect);
+    EXPECT_EQ(550, rect.right);
+    EXPECT_EQ(400, rect.bottom);
+    SaveScreenshot(ScreenshotDir() / L"welcome.bmp");
+
+    ProgressObserver observer;
+    SendMessageW(welcome, 11224, reinterpret_cast<WPARAM>(observer.Hwnd()), 0);
+    SendMessageW(welcome, 11224, reinterpret_cast<WPARAM>(observer.Hwnd()), 0);  // twice: still told once
+    PostClick(welcome, kFastInstall);
+
+    bool sawFinish = false, shotProgress = false, shotFinish = false;
+    int finishMaxAlpha = 0;
+    DWORD exitCode = 99;
+    for (int waited = 0; waited < 120000 && !setup.WaitForExit(0, exitCode); waited += 20) {
+        observer.Pump();
+        if (!shotProgress && !observer.Values().empty() && observer.Values().back() >= 50) {
+            shotProgress = SaveScreenshot(ScreenshotDir() / L"progress.bmp");
+        }
+        for (HWND finish : WindowsOfSize(setup.ProcessId(), 306, 93)) {
+            EXPECT_TRUE(GetWindowLongPtrW(finish, GWL_EXSTYLE) & WS_EX_TOPMOST);
+            BYTE alpha = 0;
+            DWORD flags = 0;
+            if (GetLayeredWindowAttributes(finish, nullptr, &alpha, &flags)) finishMaxAlpha = std::max<int>(finishMaxAlpha, alpha);
+            if (!shotFinish && alpha >= 120) shotFinish = SaveScreenshot(ScreenshotDir() / L"finish.bmp");
+            sawFinish = true;
+        }
+        Sleep(20);
+    }
+    observer.Pump();
+    EXPECT_EQ(0u, exitCode);
+    EXPECT_TRUE(sawFinish);
+    EXPECT_GT(finishMaxAlpha, 0);
+    EXPECT_LE(finishMaxAlpha, 153);
+
+    // The observer heard every percentage from 0 to 100, in order.
+    const std::vector<int>& values = observer.Values();
+    ASSERT_FALSE(values.empty());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    for (int percent = 0; percent <= 100; ++percent)
+        EXPECT_TRUE(std::find(values.begin(), values.end(), percent) != values.end()) << percent;
+
+    // What a silent install leaves, with the run-at-start value off.
+    EXPECT_EQ(149u, FilesUnder(dir_).size());
+    EXPECT_EQ(dir_.wstring(), ReadRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation").value_or(L""));
+    EXPECT_FALSE(ReadRegistryString(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar").has_value());
+    EXPECT_TRUE(ReadShortcut(SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY) / (kName + L".lnk")).loaded);
+
+    // Start report, quick-install report, install report, icon animation, then the product once.
+    for (int i = 0; i < 100 && CountTrace(trace_, L"vemtar.exe") == 0; ++i) Sleep(50);
+    Sleep(300);
+    const std::vector<TraceLine> trace = ReadTrace(trace_);
+    ASSERT_EQ(5u, trace.size());
+    EXPECT_NE(std::wstring::npos, trace[0].commandLine.find(L"/2 startinstall"));
+    EXPECT_NE(std::wstring::npos, trace[1].commandLine.find(L"/4 quickinstall"));
+    EXPECT_NE(std::wstring::npos, trace[2].commandLine.find(L"/0 install"));
+    EXPECT_EQ(L"revuziz64.exe", Lower(trace[3].program));
+    EXPECT_EQ(L"vemtar.exe", Lower(trace[4].program));
+}
+
+TEST_F(Wizard, WithoutConsentNothingStartsAndCancelEndsTheWizard) {
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    ProgressObserver observer;
+    SendMessageW(welcome, 11224, reinterpret_cast<WPARAM>(observer.Hwnd()), 0);
+
+    const HWND consent = FindWindowExW(welcome, nullptr, nullptr, L"checkButton");
+    ASSERT_NE(nullptr, consent);
+    PostMessageW(consent, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));  // untick
+    for (int control : {kFastInstall, kChangePath}) {
+        PostClick(welcome, control);
+        const HWND message = WaitForMessage(setup);
+        ASSERT_NE(nullptr, message);
+        EXPECT_EQ(kConsentText, MessageText(message));
+        if (control == kFastInstall) SaveScreenshot(ScreenshotDir() / L"message.bmp");
+        PostClick(message, 1);
+        EXPECT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : welcome; }, 10000));
+    }
+    EXPECT_FALSE(fs::exists(dir_));
+
+    CancelAndExpectExit(setup, welcome);
+    observer.Pump();
+    EXPECT_EQ(std::vector<int>{-100}, observer.Values());
+    EXPECT_EQ(1u, CancelReports());
+}
+
+TEST_F(Wizard, ASecondInteractiveStartIsTurnedAway) {
+    RunningSetup first({}, Env());
+    const HWND welcome = WaitForWelcome(first);
+    ASSERT_NE(nullptr, welcome);
+
+    RunningSetup second({}, Env());
+    const HWND message = WaitForMessage(second);
+    ASSERT_NE(nullptr, message);
+    EXPECT_EQ(kAlreadyRunningText, MessageText(message));
+    PostClick(message, 1);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(second.WaitForExit(20000, exitCode));
+    EXPECT_EQ(2u, exitCode);
+
+    EXPECT_TRUE(IsWindow(welcome));
+    CancelAndExpectExit(first, welcome);
+}
+
+TEST_F(Wizard, ARunningProductIsAskedToClose) {
+    const fs::path productTrace = kRoot / L"product-trace.txt";
+    std::error_code ignored;
+    fs::remove(productTrace, ignored);
+    RunningProduct product(productTrace);
+
+    RunningSetup setup({}, Env());
+    const HWND question = WaitForMessage(setup);
+    ASSERT_NE(nullptr, question);
+    EXPECT_EQ(kProductQuestion, MessageText(question));
+    PostClick(question, 1);  // yes
+
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    Sleep(500);
+    EXPECT_EQ(1u, CountTrace(productTrace, L"vemtar_stand_in.exe", L"WM_CLOSE 1 main"));
+    EXPECT_EQ(1u, CountTrace(productTrace, L"vemtar_stand_in.exe", L"WM_CLOSE 1 child"));
+    CancelAndExpectExit(setup, welcome);
+}
+
+TEST_F(Wizard, RefusingToCloseTheProductEndsTheInstaller) {
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    ProgressObserver observer;
+    SendMessageW(welcome, 11224, reinterpret_cast<WPARAM>(observer.Hwnd()), 0);
+
+    const fs::path productTrace = kRoot / L"product-trace.txt";
+    RunningProduct product(productTrace);
+    PostClick(welcome, kFastInstall);
+    const HWND question = WaitForMessage(setup);
+    ASSERT_NE(nullptr, question);
+    PostClick(question, 2);  // no
+    DWORD exitCode = 99;
+    ASSERT_TRUE(setup.WaitForExit(20000, exitCode));
+    EXPECT_EQ(0u, exitCode);
+    observer.Pump();
+    EXPECT_EQ(std::vector<int>{-100}, observer.Values());
+    EXPECT_EQ(1u, CancelReports());
+    EXPECT_FALSE(fs::exists(dir_ / L"vemtar.exe"));
+}
+
+// Run by tests/e2e/wizard_small_drive.sh, which maps a small drive X: into the prefix first.
+TEST_F(Wizard, DISABLED_SmallDriveGivesTheDiskMessage) {
+    ULARGE_INTEGER free = {};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"X:\\", nullptr, nullptr, &free)) << "drive X: is not mapped";
+    ASSERT_LT(free.QuadPart, 22ull << 20);
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", L"X:\\vemtar");
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kFastInstall);
+    const HWND message = WaitForMessage(setup);
+    ASSERT_NE(nullptr, message);
+    EXPECT_EQ(kDiskText, MessageText(message));
+    PostClick(message, 1);
+    CancelAndExpectExit(setup, welcome);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,192 @@
+#include "wizard_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "setup_runner.h"
+
+namespace e2e {
+
+const wchar_t kWelcomeProperty[] = L"{C1C34E82-35D5-4AE9-B1E5-5CBA8903B15E}";
+const wchar_t kMessageProperty[] = L"{9EFEECC8-5439-45FA-8698-C0943B25E6E0}";
+
+namespace {
+
+constexpr UINT kProgressNotify = 11226;
+
+std::vector<wchar_t> EnvironmentWith(const std::map<std::wstring, std::wstring>& changes) {
+    std::map<std::wstring, std::wstring> vars;
+    wchar_t* current = GetEnvironmentStringsW();
+    for (const wchar_t* p = current; *p; p += wcslen(p) + 1) {
+        const std::wstring entry = p;
+        const size_t eq = entry.find(L'=', 1);
+        if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    FreeEnvironmentStringsW(current);
+    for (const auto& change : changes) vars[change.first] = change.second;
+    std::vector<wchar_t> block;
+    for (const auto& var : vars) {
+        const std::wstring entry = var.first + L"=" + var.second;
+        block.insert(block.end(), entry.begin(), entry.end());
+        block.push_back(L'\0');
+    }
+    block.push_back(L'\0');
+    return block;
+}
+
+struct MarkSearch {
+    DWORD processId;
+    const wchar_t* property;
+    HWND found;
+};
+
+BOOL CALLBACK FindMark(HWND window, LPARAM context) {
+    MarkSearch* search = reinterpret_cast<MarkSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (search->processId != 0 && owner != search->processId) return TRUE;
+    if (GetPropW(window, search->property) != reinterpret_cast<HANDLE>(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+struct SizeSearch {
+    DWORD processId;
+    int width, height;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK FindSize(HWND window, LPARAM context) {
+    SizeSearch* search = reinterpret_cast<SizeSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    RECT rect;
+    if (owner == search->processId && IsWindowVisible(window) && GetClientRect(window, &rect) &&
+        rect.right == search->width && rect.bottom == search->height)
+        search->found.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+RunningSetup::RunningSetup(const std::vector<std::wstring>& args, const std::map<std::wstring, std::wstring>& env) {
+    std::wstring commandLine = QuoteArgument(SetupExe().wstring());
+    for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
+    std::vector<wchar_t> block = EnvironmentWith(env);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (CreateProcessW(SetupExe().c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                       block.data(), nullptr, &startup, &info)) {
+        CloseHandle(info.hThread);
+        process_ = info.hProcess;
+        processId_ = info.dwProcessId;
+    }
+}
+
+RunningSetup::~RunningSetup() {
+    if (!process_) return;
+    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_, 99);  // a test that failed half way leaves no wizard behind
+        WaitForSingleObject(process_, 5000);
+    }
+    CloseHandle(process_);
+}
+
+bool RunningSetup::WaitForExit(DWORD timeoutMs, DWORD& exitCode) {
+    if (!process_ || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return false;
+    GetExitCodeProcess(process_, &exitCode);
+    return true;
+}
+
+ProgressObserver::ProgressObserver() {
+    window_ = CreateWindowExW(0, L"STATIC", L"observer", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+}
+
+ProgressObserver::~ProgressObserver() {
+    if (window_) DestroyWindow(window_);
+}
+
+void ProgressObserver::Pump() {
+    MSG message;
+    while (PeekMessageW(&message, window_, kProgressNotify, kProgressNotify, PM_REMOVE))
+        values_.push_back(int(INT_PTR(message.wParam)));
+}
+
+HWND FindMarkedWindowOf(DWORD processId, const wchar_t* property) {
+    MarkSearch search = {processId, property, nullptr};
+    EnumWindows(FindMark, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<HWND> WindowsOfSize(DWORD processId, int width, int height) {
+    SizeSearch search = {processId, width, height, {}};
+    EnumWindows(FindSize, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForWindow(const std::function<HWND()>& probe, DWORD timeoutMs, ProgressObserver* observer) {
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
+        if (observer) observer->Pump();
+        if (HWND window = probe()) return window;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+bool WaitUntilOpaque(HWND window, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 20) {
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        if (GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) && (flags & LWA_ALPHA) && alpha == 255) {
+            Sleep(50);  // let the fade's last tick finish
+            return true;
+        }
+        Sleep(20);
+    }
+    return false;
+}
+
+std::wstring MessageText(HWND dialog) {
+    wchar_t text[512] = {};
+    GetWindowTextW(GetDlgItem(dialog, 1001), text, 512);
+    return text;
+}
+
+void PostClick(HWND parent, int controlId) { PostMessageW(parent, WM_LBUTTONUP, 0, controlId); }
+
+bool SaveScreenshot(const std::filesystem::path& file) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD rowBytes = DWORD((width * 3 + 3) & ~3);
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+    header.bfSize = header.bfOffBits + rowBytes * DWORD(height);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    out.write(static_cast<const char*>(bits), std::streamsize(rowBytes) * height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return bool(out);
+}
+
+}  // namespace e2e

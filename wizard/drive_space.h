@@ -1,0 +1,5 @@
+#pragma once
+
+// Free space, in MiB, of the drive named by the first two characters of path ("D:"): all free
+// bytes of the volume, not the caller's quota. 0 when the query fails.
+float DriveFreeMegabytes(const wchar_t* path);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <windows.h>
+
+// Other programs follow an interactive install by registering one of their windows with the
+// welcome window; each is then posted the percentage shown (0 to 100) or -100 for a cancel.
+// The list is changed on the welcome window's thread and walked from whichever wizard thread
+// notifies, so one lock guards it.
+void RegisterProgressObserver(HWND observer);
+void UnregisterProgressObserver(HWND observer);
+
+// Posts the progress-notification message (wParam = value, lParam = 0) to every registered window in
+// handle order. Posts to windows that are gone fail silently; their handles stay listed.
+void NotifyProgressObservers(int value);

@@ -1,0 +1,49 @@
+#include "wizard/running_product_check.h"
+
+#include "engine/build_settings.h"
+#include "engine/handles.h"
+#include "engine/process_launch.h"
+#include "engine/running_product.h"
+#include "wizard/CCommonDlg.h"
+#include "wizard/progress_observers.h"
+#include "wizard/wizard_texts.h"
+
+namespace {
+
+constexpr WPARAM kCloseFromInstaller = 1;
+constexpr int kCancelled = -100;
+
+bool UserAgreesToStopProduct() {
+    CCommonDlg question(kProductRunningQuestion, kMessageYesNo);
+    return question.Show(GetActiveWindow()) == kAnswerYes;
+}
+
+}  // namespace
+
+bool RunningProductRefusedToClose() {
+    const HWND product = FindMarkedWindow(kProductWindowProperty);
+    if (!product) return false;
+    if (UserAgreesToStopProduct()) {
+        PostMessageW(product, WM_CLOSE, kCloseFromInstaller, 0);
+        const HWND child = FindMarkedChild(kProductWindowProperty, kProductChildWindowProperty);
+        if (child) PostMessageW(child, WM_CLOSE, kCloseFromInstaller, 0);
+        return false;
+    }
+    ReportInstallEvent(kBuildSettings.cancelInstallReport);
+    NotifyProgressObservers(kCancelled);
+    return true;
+}
+
+bool RunningProductRefusedToTerminate() {
+    if (!FindMarkedWindow(kProductWindowProperty)) return false;
+    if (UserAgreesToStopProduct()) {
+        const DWORD processId = FindProcessByName(kProductProcessName);
+        if (processId != 0) {
+            ScopedHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId));
+            if (process.IsValid()) TerminateProcess(process.Get(), 0);
+        }
+        return false;
+    }
+    NotifyProgressObservers(kCancelled);
+    return true;
+}
