@@ -17,7 +17,9 @@
 #include "winui/WindowCentering.h"
 #include "wizard/CCommonDlg.h"
 #include "wizard/CQuitDlg.h"
+#include "wizard/SecondMainDlg.h"
 #include "wizard/ThirdMainDlg.h"
+#include "wizard/back_position.h"
 #include "wizard/drive_space.h"
 #include "wizard/progress_observers.h"
 #include "wizard/running_product_check.h"
@@ -152,6 +154,11 @@ void FirstMainDlg::FastInstall() {
 
 void FirstMainDlg::ChangePath() {
     if (!ConsentGiven()) return ShowMessage(kConsentMissingText);
+    gInstallSettings.autoRun = true;
+    fader_.Start(Hwnd(), skin::kTimerFadeOutHide, 1);
+    // The custom-install window lives on its own thread, which ends with its modal loop.
+    const HANDLE thread = CreateThread(nullptr, 0, &SecondMainDlg::ThreadMain, Hwnd(), 0, nullptr);
+    if (thread) CloseHandle(thread);
 }
 
 void FirstMainDlg::OpenAgreement() {
@@ -196,7 +203,8 @@ LRESULT FirstMainDlg::OnShowWindow(WPARAM wParam, LPARAM lParam, bool&) {
     InvalidateRect(Hwnd(), nullptr, TRUE);
     PlaceCustomInstallLink();
     if (wParam == skin::kShowBackMarker) {
-        MoveWindow(Hwnd(), int(lParam) >> 16, int(lParam & 0xFFFF), 550, 400, TRUE);
+        const POINT place = UnpackBackPosition(lParam);
+        MoveWindow(Hwnd(), place.x, place.y, 550, 400, TRUE);
         ShowWindow(Hwnd(), SW_SHOW);
     }
     fader_.Start(Hwnd(), skin::kTimerFadeIn, 1);

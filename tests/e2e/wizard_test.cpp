@@ -25,8 +25,17 @@ const wchar_t kAlreadyRunningText[] = L"Vemtar\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7e
                                       L"\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
 const wchar_t kProductQuestion[] = L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230Vemtar\u6b63\u5728\u8fd0\u884c\n"
                                    L"\u662f\u5426\u5173\u95ed\u7a0b\u5e8f\u7ee7\u7eed\u5b89\u88c5\uff1f";
+const wchar_t kIllegalPathText[] = L"\u5b89\u88c5\u8def\u5f84\u5b58\u5728\u975e\u6cd5\u5b57\u7b26\u4e32\n"
+                                   L"\u8def\u5f84\u540d\u79f0\u4e2d\u4e0d\u80fd\u5305\u542b\u4ee5\u4e0b\u5b57\u7b26\n"
+                                   L"/ : * ? \" < > |";
 constexpr int kFastInstall = 2000;
 constexpr int kChangePath = 2003;
+// The custom-install window's controls.
+constexpr int kPathBox = 2006;
+constexpr int kBrowse = 2007;
+constexpr int kCustomInstall = 2008;
+constexpr int kBack = 2011;
+constexpr int kCustomClose = 2002;
 
 fs::path ScreenshotDir() { return BuildDir() / L"screenshots"; }
 
@@ -42,13 +51,34 @@ size_t CountTrace(const fs::path& trace, const std::wstring& program, const std:
     return count;
 }
 
+// The path box of the custom-install window, read and written across processes.
+std::wstring PathBoxText(HWND custom) {
+    wchar_t text[300] = {};
+    SendMessageW(GetDlgItem(custom, kPathBox), WM_GETTEXT, 300, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+void SetPathBoxText(HWND custom, const std::wstring& text) {
+    SendMessageW(GetDlgItem(custom, kPathBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+// A release over a check box toggles it.
+void Toggle(HWND parent, const wchar_t* name) {
+    const HWND box = FindWindowExW(parent, nullptr, nullptr, name);
+    ASSERT_NE(nullptr, box) << name;
+    PostMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+fs::path DesktopLink() { return SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY) / (kName + L".lnk"); }
+fs::path QuickLaunchLink() {
+    return SpecialFolder(CSIDL_APPDATA) / L"Microsoft" / L"Internet Explorer" / L"Quick Launch" / (kName + L".lnk");
+}
+fs::path PinnedLink() { return QuickLaunchLink().parent_path() / L"User Pinned" / L"TaskBar" / (kName + L".lnk"); }
+
 // The product, staying up with its marked windows (the sample stand-in in its staying mode).
 class RunningProduct {
 public:
-    explicit RunningProduct(const fs::path& trace) {
+    explicit RunningProduct(const fs::path& trace, const fs::path& program = StandIn()) {
         std::error_code ignored;
         fs::remove(trace, ignored);
-        const fs::path program = BuildDir() / L"sample" / L"vemtar_stand_in.exe";
         std::wstring commandLine = QuoteArgument(program.wstring());
         SetEnvironmentVariableW(L"VEMTAR_SAMPLE_STAY", L"1");
         SetEnvironmentVariableW(L"VEMTAR_SAMPLE_TRACE", trace.c_str());
@@ -62,8 +92,12 @@ public:
         }
         SetEnvironmentVariableW(L"VEMTAR_SAMPLE_STAY", nullptr);
         SetEnvironmentVariableW(L"VEMTAR_SAMPLE_TRACE", nullptr);
-        for (int i = 0; i < 200 && CountTrace(trace, L"vemtar_stand_in.exe", L"ready") == 0; ++i) Sleep(50);
+        const std::wstring name = Lower(program.filename().wstring());
+        for (int i = 0; i < 200 && CountTrace(trace, name, L"ready") == 0; ++i) Sleep(50);
     }
+    static fs::path StandIn() { return BuildDir() / L"sample" / L"vemtar_stand_in.exe"; }
+    // True when the process ends within timeoutMs.
+    bool Ended(DWORD timeoutMs) const { return process_ && WaitForSingleObject(process_, timeoutMs) == WAIT_OBJECT_0; }
     ~RunningProduct() {
         if (!process_) return;
         TerminateProcess(process_, 0);
@@ -121,6 +155,31 @@ protected:
         DWORD exitCode = 99;
         ASSERT_TRUE(setup.WaitForExit(30000, exitCode));
         EXPECT_EQ(0u, exitCode);
+    }
+
+    // The custom-install window: the setup's other visible 550x400 window, faded in.
+    HWND WaitForCustom(const RunningSetup& setup, HWND welcome) {
+        const HWND custom = WaitForWindow(
+            [&] {
+                for (HWND window : WindowsOfSize(setup.ProcessId(), 550, 400))
+                    if (window != welcome && !GetPropW(window, kWelcomeProperty)) return window;
+                return HWND(nullptr);
+            },
+            30000);
+        if (custom) {
+            EXPECT_TRUE(WaitUntilOpaque(custom, 10000));
+        }
+        return custom;
+    }
+    // Waits for the process to end by itself with 0.
+    void ExpectExitZero(RunningSetup& setup) {
+        DWORD exitCode = 99;
+        ASSERT_TRUE(setup.WaitForExit(120000, exitCode));
+        EXPECT_EQ(0u, exitCode);
+    }
+    void RemoveUserShortcuts() {
+        std::error_code ignored;
+        for (const fs::path& link : {DesktopLink(), QuickLaunchLink(), PinnedLink()}) fs::remove(link, ignored);
     }
 
     size_t CancelReports() const {
@@ -284,6 +343,148 @@ TEST_F(Wizard, RefusingToCloseTheProductEndsTheInstaller) {
     EXPECT_EQ(std::vector<int>{-100}, observer.Values());
     EXPECT_EQ(1u, CancelReports());
     EXPECT_FALSE(fs::exists(dir_ / L"vemtar.exe"));
+}
+
+TEST_F(Wizard, CustomInstallIntoATypedDirectoryWithoutShortcuts) {
+    const fs::path chosen = kRoot / L"typed dir";
+    RemoveTree(chosen);
+    RemoveUserShortcuts();
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    EXPECT_TRUE(WaitForWindow([&] { return IsWindowVisible(welcome) ? HWND(nullptr) : welcome; }, 10000));
+    RECT rect;
+    GetClientRect(custom, &rect);
+    EXPECT_EQ(550, rect.right);
+    EXPECT_EQ(400, rect.bottom);
+    EXPECT_EQ(dir_.wstring(), PathBoxText(custom));  // the welcome window's directory
+    SaveScreenshot(ScreenshotDir() / L"custom.bmp");
+
+    SetPathBoxText(custom, chosen.wstring() + L"\\");
+    Toggle(custom, L"quicklaunch");
+    PostClick(custom, kCustomInstall);
+    ExpectExitZero(setup);
+
+    EXPECT_EQ(149u, FilesUnder(chosen).size());
+    EXPECT_FALSE(fs::exists(dir_));
+    EXPECT_EQ(chosen.wstring(),
+              ReadRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation").value_or(L""));
+    EXPECT_TRUE(ReadRegistryString(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar").has_value());  // run-at-start kept
+    EXPECT_FALSE(fs::exists(DesktopLink()));
+    EXPECT_FALSE(fs::exists(QuickLaunchLink()));
+    EXPECT_FALSE(fs::exists(PinnedLink()));
+}
+
+TEST_F(Wizard, BackRestoresTheWelcomeDirectoryAndPlace) {
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+
+    // A refused attempt still takes the typed path as the install directory.
+    const std::wstring refused = (kRoot / L"bad?name").wstring();
+    SetPathBoxText(custom, refused);
+    PostClick(custom, kCustomInstall);
+    const HWND message = WaitForMessage(setup);
+    ASSERT_NE(nullptr, message);
+    EXPECT_EQ(kIllegalPathText, MessageText(message));
+    PostClick(message, 1);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : custom; }, 10000));
+
+    // A cancelled folder browser puts the install directory back into the box.
+    SetPathBoxText(custom, L"D:\\typed only");
+    PostClick(custom, kBrowse);
+    const HWND browser = WaitForWindow([&] { return FindOwnedWindow(custom); }, 10000);
+    ASSERT_NE(nullptr, browser);
+    PostMessageW(browser, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(browser) ? HWND(nullptr) : custom; }, 10000));
+    EXPECT_TRUE(WaitForWindow([&] { return PathBoxText(custom) == refused ? custom : HWND(nullptr); }, 5000));
+
+    // Left of and above the screen's origin.
+    SetWindowPos(custom, nullptr, -40, -25, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PostClick(custom, kBack);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(custom) ? HWND(nullptr) : welcome; }, 10000));
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindowVisible(welcome) ? welcome : HWND(nullptr); }, 10000));
+    EXPECT_TRUE(WaitUntilOpaque(welcome, 10000));
+    RECT place;
+    GetWindowRect(welcome, &place);
+    EXPECT_EQ(-40, place.left);
+    EXPECT_EQ(-25, place.top);
+
+    // The welcome window installs where it did before the custom-install window opened.
+    PostClick(welcome, kFastInstall);
+    ExpectExitZero(setup);
+    EXPECT_EQ(149u, FilesUnder(dir_).size());
+    EXPECT_EQ(dir_.wstring(), ReadRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation").value_or(L""));
+}
+
+TEST_F(Wizard, CancelFromTheCustomInstallWindow) {
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    ProgressObserver observer;
+    SendMessageW(welcome, 11224, reinterpret_cast<WPARAM>(observer.Hwnd()), 0);
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+
+    PostClick(custom, kCustomClose);
+    const HWND quit = WaitForQuitDialog(setup);
+    ASSERT_NE(nullptr, quit);
+    PostClick(quit, 1);  // continue installing: nothing happens
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(quit) ? HWND(nullptr) : custom; }, 10000));
+    EXPECT_TRUE(IsWindowVisible(custom));
+
+    PostMessageW(custom, WM_CLOSE, 0, 0);
+    const HWND again = WaitForQuitDialog(setup);
+    ASSERT_NE(nullptr, again);
+    PostClick(again, 2);
+    ExpectExitZero(setup);
+    observer.Pump();
+    EXPECT_EQ(std::vector<int>{-100}, observer.Values());
+    EXPECT_EQ(1u, CancelReports());
+    EXPECT_FALSE(fs::exists(dir_));
+}
+
+TEST_F(Wizard, CustomInstallTerminatesTheFirstRunningProduct) {
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+
+    // Two copies of the product under its own name, each in its own folder.
+    const fs::path programs[] = {kRoot / L"product1" / L"vemtar.exe", kRoot / L"product2" / L"vemtar.exe"};
+    for (const fs::path& program : programs) {
+        fs::create_directories(program.parent_path());
+        fs::copy_file(RunningProduct::StandIn(), program, fs::copy_options::overwrite_existing);
+    }
+    RunningProduct first(kRoot / L"product1-trace.txt", programs[0]);
+    RunningProduct second(kRoot / L"product2-trace.txt", programs[1]);
+    ASSERT_FALSE(first.Ended(0));
+    ASSERT_FALSE(second.Ended(0));
+
+    Toggle(custom, L"autorun");
+    PostClick(custom, kCustomInstall);
+    const HWND question = WaitForMessage(setup);
+    ASSERT_NE(nullptr, question);
+    EXPECT_EQ(kProductQuestion, MessageText(question));
+    PostClick(question, 1);  // yes
+
+    ASSERT_TRUE(WaitForWindow([&] { return first.Ended(0) || second.Ended(0) ? welcome : HWND(nullptr); }, 10000));
+    Sleep(300);
+    EXPECT_EQ(1, int(first.Ended(0)) + int(second.Ended(0)));
+
+    ExpectExitZero(setup);
+    EXPECT_EQ(149u, FilesUnder(dir_).size());
+    EXPECT_FALSE(ReadRegistryString(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar").has_value());  // run-at-start off
+    EXPECT_EQ(1, int(first.Ended(0)) + int(second.Ended(0)));
 }
 
 // Run by tests/e2e/wizard_small_drive.sh, which maps a small drive X: into the prefix first.

@@ -68,6 +68,18 @@ BOOL CALLBACK FindSize(HWND window, LPARAM context) {
     return TRUE;
 }
 
+struct OwnedSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindOwned(HWND window, LPARAM context) {
+    OwnedSearch* search = reinterpret_cast<OwnedSearch*>(context);
+    if (GetWindow(window, GW_OWNER) != search->owner || !IsWindowVisible(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
 }  // namespace
 
 RunningSetup::RunningSetup(const std::vector<std::wstring>& args, const std::map<std::wstring, std::wstring>& env) {
@@ -123,6 +135,12 @@ HWND FindMarkedWindowOf(DWORD processId, const wchar_t* property) {
 std::vector<HWND> WindowsOfSize(DWORD processId, int width, int height) {
     SizeSearch search = {processId, width, height, {}};
     EnumWindows(FindSize, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindOwnedWindow(HWND owner) {
+    OwnedSearch search = {owner, nullptr};
+    EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -53,6 +53,9 @@ HWND FindMarkedWindowOf(DWORD processId, const wchar_t* property);
 // The visible top-level windows of a process with the given client size.
 std::vector<HWND> WindowsOfSize(DWORD processId, int width, int height);
 
+// The first visible top-level window owned by `owner` (a dialog the window opened), or null.
+HWND FindOwnedWindow(HWND owner);
+
 // Polls `probe` every 50 ms, pumping the observer, until it gives a window or timeoutMs pass.
 HWND WaitForWindow(const std::function<HWND()>& probe, DWORD timeoutMs, ProgressObserver* observer = nullptr);
 // Waits until a layered window is fully faded in (alpha 255), up to timeoutMs.
