@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-
 bool WideToNarrow(const wchar_t* text, char* out, size_t outSize) {
     if (outSize == 0) return false;
     out[0] = '\0';

@@ -9,7 +9,7 @@ bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 }  // namespace
 
 bool IsTrailByteAt(const char* s, size_t i) {
-    for (size_t k = 0; s[k] != '\0' && k < i; ++k) {
+    for (size_t k = 0; k < i && s[k] != '\0'; ++k) {
         if (IsLeadByte(static_cast<unsigned char>(s[k])) && s[k + 1] != '\0') {
             if (k + 1 == i) return true;
             ++k;

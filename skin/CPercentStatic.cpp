@@ -27,8 +27,11 @@ void CPercentStatic::ReleaseLook() {
 }
 
 void CPercentStatic::SetPercent(int value) {
-    // Eleven characters would not fit: a longer number is cut to the seven that do.
-    swprintf(text_, sizeof(text_) / sizeof(text_[0]), L"%d", value);
+    // Eleven characters would not fit: a longer number is cut to the seven that do. (The system's
+    // formatter keeps the C runtime's printf family, about 30 KB, out of the program.)
+    wchar_t number[16];
+    wsprintfW(number, L"%d", value);
+    lstrcpynW(text_, number, sizeof(text_) / sizeof(text_[0]));
     if (!surface_.Dc()) return;
     ground_.BitBlt(surface_.Dc(), 0, 0, width_, height_, rectInParent_.left, rectInParent_.top);
     TextOutW(surface_.Dc(), PercentTextX(value), 0, text_, lstrlenW(text_));

@@ -3,7 +3,6 @@
 #include <gdiplus.h>
 
 #include <cstring>
-#include <mutex>
 
 namespace winui {
 
@@ -37,10 +36,7 @@ private:
     ULONG_PTR token_ = 0;
 };
 
-std::mutex& ImageLock() {
-    static std::mutex lock;
-    return lock;
-}
+SRWLOCK g_imageLock = SRWLOCK_INIT;
 
 GdiplusSession& Session() {
     static GdiplusSession session;
@@ -86,23 +82,23 @@ bool HasAlphaChannel(Gdiplus::GpBitmap* bitmap) {
 }  // namespace
 
 Image::Image() {
-    std::lock_guard<std::mutex> guard(ImageLock());
+    ScopedLock guard(g_imageLock);
     ++g_liveImages;
 }
 
 Image::~Image() {
     Destroy();
-    std::lock_guard<std::mutex> guard(ImageLock());
+    ScopedLock guard(g_imageLock);
     if (--g_liveImages == 0) Session().Stop();
 }
 
 int Image::LiveCount() {
-    std::lock_guard<std::mutex> guard(ImageLock());
+    ScopedLock guard(g_imageLock);
     return g_liveImages;
 }
 
 bool Image::GdiplusRunning() {
-    std::lock_guard<std::mutex> guard(ImageLock());
+    ScopedLock guard(g_imageLock);
     return Session().Running();
 }
 
@@ -137,7 +133,7 @@ bool Image::CreateDib(int width, int height, int bitsPerPixel) {
 bool Image::Load(IStream* stream) {
     Destroy();
     {
-        std::lock_guard<std::mutex> guard(ImageLock());
+        ScopedLock guard(g_imageLock);
         if (!Session().Start()) return false;
     }
     GpBitmapOwner decoded;

@@ -1,7 +1,8 @@
 #include "winui/Module.h"
 
 #include <map>
-#include <mutex>
+
+#include "winui/ScopedHandles.h"
 
 namespace winui {
 
@@ -10,10 +11,7 @@ namespace {
 HINSTANCE g_instance = nullptr;
 
 // Loops of the threads that run one, guarded because the wizard runs windows on two threads.
-std::mutex& LoopsLock() {
-    static std::mutex lock;
-    return lock;
-}
+SRWLOCK g_loopsLock = SRWLOCK_INIT;
 
 std::map<DWORD, MessageLoop*>& Loops() {
     static std::map<DWORD, MessageLoop*> loops;
@@ -27,17 +25,17 @@ void Module::Init(HINSTANCE instance) { g_instance = instance; }
 HINSTANCE Module::Instance() { return g_instance ? g_instance : GetModuleHandleW(nullptr); }
 
 bool Module::AddMessageLoop(MessageLoop* loop) {
-    std::lock_guard<std::mutex> guard(LoopsLock());
+    ScopedLock guard(g_loopsLock);
     return Loops().emplace(GetCurrentThreadId(), loop).second;
 }
 
 void Module::RemoveMessageLoop() {
-    std::lock_guard<std::mutex> guard(LoopsLock());
+    ScopedLock guard(g_loopsLock);
     Loops().erase(GetCurrentThreadId());
 }
 
 MessageLoop* Module::GetMessageLoop() {
-    std::lock_guard<std::mutex> guard(LoopsLock());
+    ScopedLock guard(g_loopsLock);
     const auto found = Loops().find(GetCurrentThreadId());
     return found == Loops().end() ? nullptr : found->second;
 }

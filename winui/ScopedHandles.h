@@ -124,4 +124,15 @@ private:
     Interface* pointer_ = nullptr;
 };
 
+// Holds a slim reader/writer lock exclusively for its scope. The lock itself needs no
+// construction (SRWLOCK_INIT), so a process-wide one is safe to use from any thread at any time.
+class ScopedLock : NonCopyable {
+public:
+    explicit ScopedLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+    ~ScopedLock() { ReleaseSRWLockExclusive(&lock_); }
+
+private:
+    SRWLOCK& lock_;
+};
+
 }  // namespace winui

@@ -191,11 +191,10 @@ private:
 
 // The setup program copied under a name that carries a channel id, run into dir.
 RunResult InstallWithChannelId(const fs::path& dir, const std::wstring& encoderMode) {
+    // Copied afresh each time: a copy left by an earlier build would carry other payload.
     const fs::path program = kRoot / L"channel-program" / L"setup+10086.exe";
-    if (!fs::exists(program)) {
-        fs::create_directories(program.parent_path());
-        fs::copy_file(SetupExe(), program);
-    }
+    fs::create_directories(program.parent_path());
+    fs::copy_file(SetupExe(), program, fs::copy_options::overwrite_existing);
     return RunProgram(program, {L"/verysilent", L"x", dir.wstring(), L"0", L"0"},
                       {{L"VEMTAR_SAMPLE_ENCODER", encoderMode}});
 }

@@ -108,9 +108,14 @@ std::vector<std::string> FilesUnder(const fs::path& root) {
 }
 
 void RemoveTree(const fs::path& folder) {
-    std::error_code error;
-    fs::remove_all(folder, error);
-    ASSERT_FALSE(fs::exists(folder)) << "cannot clear " << folder.string();
+    // A program the last install started may still hold its file for a moment.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::error_code error;
+        fs::remove_all(folder, error);
+        if (!fs::exists(folder)) return;
+        Sleep(100);
+    }
+    FAIL() << "cannot clear " << folder.string();
 }
 
 }  // namespace e2e

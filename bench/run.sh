@@ -1,0 +1,239 @@
+#!/bin/bash
+# Benchmarks of the setup program, all cases alternating in one run over several rounds:
+# extraction alone against a native and a Wine-side copy of the same tree and Wine's own start
+# cost, the whole silent install (wall time against its fixed waits, peak memory), the wizard's
+# start, and the executables' make-up.
+#   bench/run.sh [-r ROUNDS] [X86_64_BUILD [I686_BUILD]]     default: 5, build/x86_64, build/i686
+# BENCH_JOBS sets the build's parallel jobs (default 1).
+# The prefix is VEMTAR_WINEPREFIX (default build/bench-wine/prefix), made afresh. Without DISPLAY
+# an Xvfb of its own is started. Results go to stdout and to build/bench-wine/results.txt.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+rounds=5
+if [ "${1:-}" = "-r" ]; then rounds="$2"; shift 2; fi
+b64="$(realpath -m "${1:-build/x86_64}")"
+b32="$(realpath -m "${2:-build/i686}")"
+export VEMTAR_WINEPREFIX="${VEMTAR_WINEPREFIX:-$root/build/bench-wine/prefix}"
+work="$(dirname "$VEMTAR_WINEPREFIX")"
+mkdir -p "$work"
+
+# What it needs: GNU time; the builds (tools/build.sh on a fresh machine).
+if [ ! -x /usr/bin/time ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q time || {
+        DEBIAN_FRONTEND=noninteractive apt-get update -q
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q time
+    }
+fi
+if [ ! -f "$b64/CMakeCache.txt" ] || [ ! -f "$b32/CMakeCache.txt" ]; then
+    tools/install-deps.sh
+    tools/build.sh
+fi
+# BENCH_NO_BUILD=1 measures the folders as they are (for example a saved earlier build).
+if [ "${BENCH_NO_BUILD:-0}" != 1 ]; then
+    jobs="${BENCH_JOBS:-1}"
+    cmake -S . -B "$b64" >/dev/null   # a folder configured before bench/ existed learns of it
+    cmake --build "$b64" -j "$jobs" --target setup sample_program extract_bench wizard_bench
+    cmake --build "$b32" -j "$jobs" --target setup
+fi
+
+xvfb_pid=
+cleanup() {
+    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+if [ -z "${DISPLAY:-}" ]; then
+    exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+    read -r _ xvfb_pid <&3
+    read -r display <&3
+    export DISPLAY=":$display"
+fi
+source tools/wine-env.sh
+trap cleanup EXIT
+tools/wine-prefix.sh "$VEMTAR_WINEPREFIX" >/dev/null
+
+wine=/usr/lib/wine/wine64
+drive_c="$WINEPREFIX/drive_c"
+targets="$drive_c/bench"
+tree="$b64/sample-tree"
+winpath() { echo "Z:${1//\//\\}"; }
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+data="$work/samples.txt"
+: >"$data"
+record() { echo "$1 $2" >>"$data"; }
+
+# Everything the cases read is cached before timing: the tree, the programs, Wine itself.
+cat "$tree"/* "$tree"/*/* "$tree"/*/*/* "$b64/setup.exe" "$b64/bench/extract_bench.exe" >/dev/null 2>&1 || true
+"$wine" "$b64/sample/vemtar_stand_in.exe" </dev/null >/dev/null 2>&1
+
+timed() {  # name command...: wall milliseconds of the command
+    local name="$1"; shift
+    sync
+    local start end
+    start=$(now_ms)
+    "$@" </dev/null >"$work/last.out" 2>"$work/last.err"
+    end=$(now_ms)
+    record "$name" $((end - start))
+}
+
+case_cp() { timed copy_native cp -r "$tree" "$targets/cp"; }
+case_xcopy() { timed copy_wine "$wine" xcopy /e /i /q "$(winpath "$tree")" 'C:\bench\xcopy'; }
+case_empty() { timed wine_empty "$wine" "$b64/sample/vemtar_stand_in.exe"; }
+case_extract() {
+    timed extract_process "$wine" "$b64/bench/extract_bench.exe" 'C:\bench\extract'
+    record extract_self "$(tr -d '\r' <"$work/last.out")"
+}
+case_wizard() {
+    timed wizard_process "$wine" "$b64/bench/wizard_bench.exe" "$(winpath "$b64/setup.exe")"
+    read -r window alpha < <(tr -d '\r' <"$work/last.out")
+    if [ "$window" != fail ]; then record wizard_window "$window"; record wizard_fade "$alpha"; fi
+}
+case_silent() {
+    local dir="$targets/silent" trace="$targets/trace.txt"
+    sync
+    local start end
+    start=$(date +%s%N)
+    VEMTAR_SAMPLE_TRACE='C:\bench\trace.txt' /usr/bin/time -v -o "$work/time.txt" \
+        "$wine" "$b64/setup.exe" /verysilent x 'C:\bench\silent' 0 0 </dev/null >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    record silent_wall $(( (end - start) / 1000000 ))
+    record silent_rss_kb "$(awk -F': ' '/Maximum resident/ {print $2}' "$work/time.txt")"
+    # The job's stages from file times (ns): the first and last payload file written, the last
+    # file of the job (uninstall data, channel id, install log).
+    local first last jobend
+    first=$(cd "$dir" && tr -d '\r' <"$b64/generated/payload.lst" | xargs -d '\n' stat -c %.9Y 2>/dev/null | sort -n | head -1)
+    last=$(cd "$dir" && tr -d '\r' <"$b64/generated/payload.lst" | xargs -d '\n' stat -c %.9Y 2>/dev/null | sort -n | tail -1)
+    jobend=$( (find "$dir" -type f -exec stat -c %.9Y {} +; stat -c %.9Y "$drive_c/windows/install.log") | sort -n | tail -1)
+    # The stand-in programs append a line when started: the trace file is born with the start
+    # report's line and last written by the install report's.
+    local traced
+    traced=$(stat -c '%.9W %.9Y' "$trace")
+    python3 - "$start" "$end" "$first" "$last" "$jobend" $traced >>"$data" <<'EOF'
+import math, sys
+start, end = int(sys.argv[1]) / 1e6, int(sys.argv[2]) / 1e6
+first, last, jobend, report_start, report_install = (float(x) * 1e3 for x in sys.argv[3:8])
+print("silent_start_report_line", round(report_start - start))
+print("silent_install_report_line", round(report_install - last))
+print("silent_after_install_report", round(jobend - report_install))
+sleep = 1000.0
+job_start = first - sleep          # the stale removal of a fresh folder takes no time
+job = jobend - job_start           # the install job thread, its 1000 ms sleep included
+wake = job_start + math.ceil(job / 1000.0) * 1000.0   # the once-a-second poll that sees it done
+poll_wait = max(0.0, wake - jobend)
+print("silent_before_job", round(job_start - start))
+print("silent_extract", round(last - first))
+print("silent_job_work", round(job - sleep))
+print("silent_poll_wait", round(poll_wait))
+print("silent_fixed_waits", round(sleep + poll_wait))
+print("silent_after_poll", round(end - wake))
+print("silent_remainder", round((end - start) - sleep - poll_wait))
+EOF
+}
+
+cases=(cp xcopy extract empty silent wizard)
+for round in $(seq 1 "$rounds"); do
+    # Rotate the order each round so no case always follows the same one.
+    n=${#cases[@]}
+    for k in $(seq 0 $((n - 1))); do
+        rm -rf "$targets"
+        mkdir -p "$targets"
+        "case_${cases[$(( (k + round) % n ))]}"
+    done
+    echo "round $round of $rounds done" >&2
+done
+rm -rf "$targets"
+
+sizes() {  # build: one line of the executable's make-up in bytes
+    python3 - "$1/setup.exe" "$root/tools" <<'EOF'
+import os, sys
+sys.path.insert(0, sys.argv[2])
+from pe_resources import read_resources
+exe = sys.argv[1]
+total = os.path.getsize(exe)
+by = {"IVT": 0, "PNG": 0, "EXE": 0}
+other = 0
+for rtype, rid, lang, size in read_resources(exe):
+    if rtype in by: by[rtype] += size
+    else: other += size
+code = total - by["IVT"] - by["PNG"] - by["EXE"]
+# File-alignment padding: the part of each section's file space beyond its contents.
+import struct
+data = open(exe, "rb").read()
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+count, optional_size = struct.unpack_from("<H", data, pe + 6)[0], struct.unpack_from("<H", data, pe + 20)[0]
+table = pe + 24 + optional_size
+padding = 0
+for i in range(count):
+    vsize, _, raw = struct.unpack_from("<III", data, table + i * 40 + 8)
+    padding += max(0, raw - vsize)
+print(total, by["IVT"], by["PNG"], by["EXE"], other, code, padding)
+EOF
+}
+read -r t64 p64 g64 e64 o64 c64 a64 < <(sizes "$b64")
+read -r t32 p32 g32 e32 o32 c32 a32 < <(sizes "$b32")
+
+python3 - "$data" "$rounds" "$b64" "$b32" "$t64 $p64 $g64 $e64 $o64 $c64 $a64" "$t32 $p32 $g32 $e32 $o32 $c32 $a32" <<'EOF' | tee "$work/results.txt"
+import statistics, sys
+samples = {}
+for line in open(sys.argv[1]):
+    name, value = line.split()
+    samples.setdefault(name, []).append(float(value))
+med = lambda n: statistics.median(samples[n]) if n in samples else float("nan")
+def row(label, name, unit="ms"):
+    v = samples.get(name, [])
+    if not v:
+        print(f"| {label} | - | - | - | {unit} |"); return
+    print(f"| {label} | {statistics.median(v):.0f} | {min(v):.0f} | {max(v):.0f} | {unit} |")
+print(f"Rounds: {sys.argv[2]}; builds {sys.argv[3]} and {sys.argv[4]}\n")
+print("| Case | median | min | max | unit |\n| --- | ---: | ---: | ---: | --- |")
+row("Extraction alone (ExtractAllPayload, timed inside)", "extract_self")
+row("Extraction bench process (Wine start included)", "extract_process")
+row("(a) native cp -r of the tree", "copy_native")
+row("(b) Wine xcopy /e /i /q of the tree", "copy_wine")
+row("(c) empty Wine process", "wine_empty")
+row("Silent install, wall", "silent_wall")
+row("  before the job (Wine start, start report)", "silent_before_job")
+row("  of it: start report's line written, from process start", "silent_start_report_line")
+row("  job's own work (stale removal to last step)", "silent_job_work")
+row("  of it: payload extraction (first to last file)", "silent_extract")
+row("  of it: install report's line written, from the last payload file", "silent_install_report_line")
+row("  of it: install report's line to the job's last file", "silent_after_install_report")
+row("  fixed waits (1000 ms sleep + polling wait)", "silent_fixed_waits")
+row("  of it: polling wait after the job ended", "silent_poll_wait")
+row("  after the poll (exit)", "silent_after_poll")
+row("  remainder above the fixed waits", "silent_remainder")
+row("Silent install peak RSS (wine64 process)", "silent_rss_kb", "KiB")
+row("Wizard: welcome window found", "wizard_window")
+row("Wizard: first visible fade step (alpha > 0)", "wizard_fade")
+cp = med("copy_native")
+print("\n| Ratio to native cp -r (medians) | ratio |\n| --- | ---: |")
+for label, name in [("extraction alone", "extract_self"), ("extraction process incl. Wine start", "extract_process"),
+                    ("Wine xcopy (process)", "copy_wine"), ("empty Wine process", "wine_empty")]:
+    print(f"| {label} | {med(name) / cp:.2f} |")
+print(f"| extraction process minus empty Wine process | {(med('extract_process') - med('wine_empty')) / cp:.2f} |")
+print(f"| Wine xcopy minus empty Wine process | {(med('copy_wine') - med('wine_empty')) / cp:.2f} |")
+exe64 = [int(x) for x in sys.argv[5].split()]
+exe32 = [int(x) for x in sys.argv[6].split()]
+print("\n| setup.exe | total | payload (IVT) | pictures (PNG) | reporter (EXE 3001) | code overhead (rest) | of it other resources | of it section padding |")
+print("| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |")
+for name, v in (("x86_64", exe64), ("i686", exe32)):
+    print(f"| {name} | {v[0]:,} | {v[1]:,} | {v[2]:,} | {v[3]:,} | {v[5]:,} ({v[5] / 1024:.0f} KiB) | {v[4]:,} | {v[6]:,} |")
+rss = med("silent_rss_kb")
+print(f"\nSilent install peak RSS {rss / 1024:.1f} MiB; the mapped x86_64 setup.exe is {exe64[0] / 1048576:.1f} MiB of it at most "
+      f"(payload pages become resident as they are written), leaving {(rss * 1024 - exe64[0]) / 1048576:.1f} MiB for Wine and the program.")
+print("\n| Goal | figure | met |\n| --- | --- | --- |")
+r = med("extract_self") / cp
+print(f"| extraction within 2x of native cp -r | {r:.2f}x | {'yes' if r <= 2 else 'no'} |")
+for name, v in (("x86_64", exe64), ("i686", exe32)):
+    print(f"| code overhead <= 256 KiB ({name}) | {v[5] / 1024:.0f} KiB | {'yes' if v[5] <= 262144 else 'no'} |")
+rem = med("silent_remainder")
+print(f"| silent install <= fixed waits + 0.5 s | wall {med('silent_wall'):.0f} ms, fixed waits {med('silent_fixed_waits'):.0f} ms, "
+      f"remainder {rem:.0f} ms | {'yes' if rem <= 500 else 'no'} |")
+# The job also waits for the two programs it starts (start and install report); each is a stand-in
+# that only starts and ends, so its wait is about one empty Wine process.
+started = 2 * med("wine_empty")
+print(f"| the same, the waits for the two started programs (2 x empty Wine process, {started:.0f} ms) counted as fixed | "
+      f"remainder {rem - started:.0f} ms, of it setup.exe's own Wine start about {med('wine_empty'):.0f} ms | {'yes' if rem - started <= 500 else 'no'} |")
+EOF
