@@ -35,8 +35,6 @@ std::wstring QuoteArgument(const std::wstring& arg) {
     return out + L"\"";
 }
 
-namespace {
-
 std::vector<wchar_t> EnvironmentBlock(const std::map<std::wstring, std::wstring>& changes) {
     std::map<std::wstring, std::wstring> vars;
     wchar_t* current = GetEnvironmentStringsW();
@@ -62,7 +60,6 @@ std::vector<wchar_t> EnvironmentBlock(const std::map<std::wstring, std::wstring>
     return block;
 }
 
-}  // namespace
 
 RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& args,
                      const std::map<std::wstring, std::wstring>& env) {

@@ -29,6 +29,10 @@ RunResult RunSetup(const std::vector<std::wstring>& args, const std::map<std::ws
 RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& args,
                      const std::map<std::wstring, std::wstring>& env = {});
 
+// The current environment with extra variables set (an empty value removes the variable), as a
+// block for CreateProcessW with CREATE_UNICODE_ENVIRONMENT.
+std::vector<wchar_t> EnvironmentBlock(const std::map<std::wstring, std::wstring>& changes);
+
 // Quotes one argument so that the C runtime's splitting gives it back unchanged.
 std::wstring QuoteArgument(const std::wstring& arg);
 

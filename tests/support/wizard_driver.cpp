@@ -15,26 +15,6 @@ namespace {
 
 constexpr UINT kProgressNotify = 11226;
 
-std::vector<wchar_t> EnvironmentWith(const std::map<std::wstring, std::wstring>& changes) {
-    std::map<std::wstring, std::wstring> vars;
-    wchar_t* current = GetEnvironmentStringsW();
-    for (const wchar_t* p = current; *p; p += wcslen(p) + 1) {
-        const std::wstring entry = p;
-        const size_t eq = entry.find(L'=', 1);
-        if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    FreeEnvironmentStringsW(current);
-    for (const auto& change : changes) vars[change.first] = change.second;
-    std::vector<wchar_t> block;
-    for (const auto& var : vars) {
-        const std::wstring entry = var.first + L"=" + var.second;
-        block.insert(block.end(), entry.begin(), entry.end());
-        block.push_back(L'\0');
-    }
-    block.push_back(L'\0');
-    return block;
-}
-
 struct MarkSearch {
     DWORD processId;
     const wchar_t* property;
@@ -85,7 +65,7 @@ BOOL CALLBACK FindOwned(HWND window, LPARAM context) {
 RunningSetup::RunningSetup(const std::vector<std::wstring>& args, const std::map<std::wstring, std::wstring>& env) {
     std::wstring commandLine = QuoteArgument(SetupExe().wstring());
     for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
-    std::vector<wchar_t> block = EnvironmentWith(env);
+    std::vector<wchar_t> block = EnvironmentBlock(env);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
