@@ -2,20 +2,24 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <string>
+#include <cwchar>
 
 #include "app/command_line.h"
 #include "app/interactive_start.h"
 #include "app/silent_install.h"
+#include "winui/GrowableArray.h"
 
 namespace {
 
 constexpr int kExitCode = 2;
 
+// Every argument followed by a space, as one debugger line; none when memory runs out.
 void TraceCommandLine(int argc, wchar_t** argv) {
-    std::wstring line;
-    for (int i = 0; i < argc; ++i) line += std::wstring(argv[i]) + L" ";
-    OutputDebugStringW(line.c_str());
+    winui::GrowableArray<wchar_t> line;
+    for (int i = 0; i < argc; ++i) {
+        if (!line.Append(argv[i], std::wcslen(argv[i])) || !line.Append(L' ')) return;
+    }
+    if (line.Append(L'\0')) OutputDebugStringW(line.begin());
 }
 
 }  // namespace

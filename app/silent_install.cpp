@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
+#include "engine/bounded_copy.h"
 #include "engine/build_settings.h"
 #include "engine/install_job.h"
 #include "engine/install_settings.h"
@@ -17,9 +16,12 @@ namespace {
 constexpr int kSilentExitCode = 2;
 constexpr DWORD kPollIntervalMs = 1000;
 
+// Room for the prefix, the longest verdict text and the line end.
+constexpr size_t kRefusalLineUnits = 128;
+
 int Refuse(DirVerdict verdict) {
-    const std::wstring line = std::wstring(L"vemtar setup: ") + DescribeVerdict(verdict) + L"\n";
-    OutputDebugStringW(line.c_str());
+    wchar_t line[kRefusalLineUnits];
+    if (JoinPath(line, kRefusalLineUnits, {L"vemtar setup: ", DescribeVerdict(verdict), L"\n"})) OutputDebugStringW(line);
     return kRefusedExitCode;
 }
 

@@ -8,16 +8,19 @@
 #include "engine/code_page.h"
 #include "engine/handles.h"
 #include "engine/install_log.h"
+#include "engine/install_settings.h"
 
 namespace {
 
 constexpr size_t kProgramPathSize = 260;
+// The install directory (at most 259 units) and "\config\subSalesID.txt".
+constexpr size_t kChannelFileUnits = kInstallDirSize + 24;
 
 typedef int32_t(WINAPI* EncodeFn)(char* out, int32_t* length, const char* input, int32_t inputLength, int32_t,
                                   int32_t);
 
-bool IsDirectory(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+bool IsDirectory(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -28,36 +31,47 @@ bool OwnProgramPath(char* out, size_t outSize) {
     return WideToNarrow(wide, out, outSize);
 }
 
-void WriteEncodedFile(const std::wstring& path, const char* bytes, int length) {
-    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+void WriteEncodedFile(const wchar_t* path, const char* bytes, int length) {
+    ScopedHandle file(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid() || bytes[0] == '\0') return;
-    const std::string text = ToTextMode(std::string(bytes, size_t(length)));
+    char text[2 * kEncoderBufferSize];  // every byte may be a line feed that becomes two
+    size_t textLength = 0;
+    if (!ToTextMode(bytes, size_t(length), text, sizeof text, &textLength)) return;
     DWORD written = 0;
-    WriteFile(file.Get(), text.data(), DWORD(text.size()), &written, nullptr);
+    WriteFile(file.Get(), text, DWORD(textLength), &written, nullptr);
 }
 
 }  // namespace
 
 bool WriteChannelId(const wchar_t* wideInstallDir) {
     char programPath[kProgramPathSize];
-    std::string channelId;
-    if (!OwnProgramPath(programPath, sizeof programPath) || !ChannelIdFromPath(programPath, channelId)) return false;
+    char channelId[kChannelIdSize];
+    if (!OwnProgramPath(programPath, sizeof programPath) ||
+        !ChannelIdFromPath(programPath, channelId, sizeof channelId)) {
+        return false;
+    }
 
-    const std::wstring dir(wideInstallDir);
-    const std::wstring configDir = dir + L"\\config";
-    if (!IsDirectory(configDir)) CreateDirectoryW(configDir.c_str(), nullptr);
+    wchar_t configDir[kChannelFileUnits];
+    wchar_t encoderPath[kChannelFileUnits];
+    wchar_t idFile[kChannelFileUnits];
+    if (!JoinPath(configDir, kChannelFileUnits, {wideInstallDir, L"\\config"}) ||
+        !JoinPath(encoderPath, kChannelFileUnits, {wideInstallDir, L"\\js.dll"}) ||
+        !JoinPath(idFile, kChannelFileUnits, {configDir, L"\\subSalesID.txt"})) {
+        return false;
+    }
+    if (!IsDirectory(configDir)) CreateDirectoryW(configDir, nullptr);
 
     // Loaded from its full path and kept until the process ends.
-    HMODULE encoder = LoadLibraryW((dir + L"\\js.dll").c_str());
+    HMODULE encoder = LoadLibraryW(encoderPath);
     if (!encoder) return false;
     EncodeFn encode = reinterpret_cast<EncodeFn>(reinterpret_cast<void*>(GetProcAddress(encoder, "vemtar_encode")));
     if (!encode) return false;
 
     char output[kEncoderBufferSize + 1] = {};  // one spare zero: the text always ends in the buffer
     int32_t length = kEncoderBufferSize;
-    if (encode(output, &length, channelId.data(), int32_t(channelId.size()), 1, 0) != 0) return false;
+    if (encode(output, &length, channelId, int32_t(std::strlen(channelId)), 1, 0) != 0) return false;
 
-    WriteEncodedFile(configDir + L"\\subSalesID.txt", output, StoredEncoderLength(length));
+    WriteEncodedFile(idFile, output, StoredEncoderLength(length));
     return true;
 }

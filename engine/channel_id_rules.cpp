@@ -4,18 +4,19 @@
 
 namespace {
 
-constexpr size_t kMaxChannelIdBytes = 299;
+constexpr size_t kMaxChannelIdBytes = kChannelIdSize - 1;
 
 }  // namespace
 
-bool ChannelIdFromPath(const char* programPath, std::string& channelId) {
+bool ChannelIdFromPath(const char* programPath, char* out, size_t outSize) {
     const char* lastBackslash = std::strrchr(programPath, '\\');
     const char* plus = std::strchr(lastBackslash ? lastBackslash : programPath, '+');
     const char* lastDot = std::strrchr(programPath, '.');
     if (!plus || !lastDot || lastDot < plus + 2) return false;
     const size_t length = size_t(lastDot - plus - 1);
-    if (length > kMaxChannelIdBytes) return false;
-    channelId.assign(plus + 1, length);
+    if (length > kMaxChannelIdBytes || length >= outSize) return false;
+    std::memcpy(out, plus + 1, length);
+    out[length] = '\0';
     return true;
 }
 

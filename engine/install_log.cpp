@@ -1,8 +1,10 @@
 #include "engine/install_log.h"
 
-#include <vector>
+#include <cstring>
 
+#include "engine/bounded_copy.h"
 #include "engine/code_page.h"
+#include "engine/decimal_text.h"
 
 const wchar_t kInstallLogPath[] = L"C:\\Windows\\install.log";
 
@@ -15,34 +17,61 @@ InstallLog::~InstallLog() {
     if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
 }
 
-void InstallLog::WriteLine(const std::string& text) {
+void InstallLog::WriteLine(const char* text) {
     if (file_ == INVALID_HANDLE_VALUE) return;
-    const std::string line = ToTextMode(text + "\n");
+    // Every byte of the text may be a line feed that becomes two, and the line break follows.
+    char line[2 * kLogLineSize];
+    size_t length = 0;
+    if (!ToTextMode(text, std::strlen(text), line, sizeof line - 2, &length)) return;
+    line[length++] = '\r';
+    line[length++] = '\n';
     DWORD written = 0;
-    WriteFile(file_, line.data(), DWORD(line.size()), &written, nullptr);
+    WriteFile(file_, line, DWORD(length), &written, nullptr);
 }
 
-void InstallLog::WriteLine(const wchar_t* text) { WriteLine(ToCodePage936(text)); }
+void InstallLog::WriteLine(const wchar_t* text) { WriteLine("", text); }
 
-std::string ToTextMode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
+void InstallLog::WriteLine(const char* label, const wchar_t* text) {
+    char line[kLogLineSize];
+    if (!CopyBounded(line, sizeof line, label)) return;
+    const size_t labelLength = std::strlen(line);
+    if (!ToCodePage936(text, line + labelLength, sizeof line - labelLength)) return;
+    WriteLine(line);
+}
+
+void InstallLog::WriteLine(const char* label, int64_t value) {
+    char line[kLogLineSize];
+    if (CopyBounded(line, sizeof line, label) && AppendDecimal(line, sizeof line, value)) WriteLine(line);
+}
+
+bool ToTextMode(const char* text, size_t length, char* out, size_t outSize, size_t* outLength) {
+    size_t used = 0;
+    *outLength = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const bool lineFeed = text[i] == '\n';
+        if (used + (lineFeed ? 2 : 1) > outSize) return false;
+        if (lineFeed) out[used++] = '\r';
+        out[used++] = text[i];
     }
-    return out;
+    *outLength = used;
+    return true;
 }
 
-std::string ToCodePage936(const wchar_t* text) {
-    int needed = WideCharToMultiByte(kNarrowCodePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) return std::string();
-    std::vector<char> out(size_t(needed), '\0');
-    WideCharToMultiByte(kNarrowCodePage, 0, text, -1, out.data(), needed, nullptr, nullptr);
-    return out.data();
+bool ToCodePage936(const wchar_t* text, char* out, size_t outSize) {
+    if (outSize == 0) return false;
+    out[0] = '\0';
+    const int needed = WideCharToMultiByte(kNarrowCodePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) return true;  // the log has always taken such a text as empty
+    if (size_t(needed) > outSize) return false;
+    if (WideCharToMultiByte(kNarrowCodePage, 0, text, -1, out, needed, nullptr, nullptr) != needed) out[0] = '\0';
+    return true;
 }
 
 void WriteFolderErrorLine(const wchar_t* folder, int32_t code) {
     InstallLog log(InstallLog::Mode::Append);
-    log.WriteLine(ToCodePage936(folder) + "   " + std::to_string(code));
+    char line[kLogLineSize];
+    if (ToCodePage936(folder, line, sizeof line) && AppendBounded(line, sizeof line, "   ") &&
+        AppendDecimal(line, sizeof line, code)) {
+        log.WriteLine(line);
+    }
 }

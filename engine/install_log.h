@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include <windows.h>
 
@@ -11,6 +11,10 @@
 // be opened is silently passed over.
 extern const wchar_t kInstallLogPath[];
 
+// Room for the text of the longest line a writer composes, terminator included: the registry
+// writer's "value data: " label and up to 599 UTF-16 units of data at two bytes each.
+constexpr size_t kLogLineSize = 1216;
+
 class InstallLog {
 public:
     enum class Mode { Append, Truncate };
@@ -19,20 +23,28 @@ public:
     InstallLog(const InstallLog&) = delete;
     InstallLog& operator=(const InstallLog&) = delete;
 
-    // Writes text (code page 936) and a line break; a '\n' inside text becomes CR LF too.
-    void WriteLine(const std::string& text);
+    // Writes text (code page 936) and a line break; a '\n' inside text becomes CR LF too. A line
+    // whose text is longer than kLogLineSize - 1 bytes may be passed over: it is never cut.
+    void WriteLine(const char* text);
     // Converts UTF-16 text to code page 936 first.
     void WriteLine(const wchar_t* text);
+    // The label, then the text converted to code page 936.
+    void WriteLine(const char* label, const wchar_t* text);
+    // The label, then the value in decimal.
+    void WriteLine(const char* label, int64_t value);
 
 private:
     HANDLE file_;
 };
 
-// Text-mode line ends: every '\n' becomes "\r\n".
-std::string ToTextMode(const std::string& text);
+// Text-mode line ends: the length bytes of text (NUL bytes included) with every '\n' written as
+// "\r\n", unterminated, into out; outLength receives the bytes written. False when they would not
+// fit in outSize bytes; twice the length always fits.
+bool ToTextMode(const char* text, size_t length, char* out, size_t outSize, size_t* outLength);
 
-// UTF-16 to code page 936 without a length limit; characters the code page cannot hold become '?'.
-std::string ToCodePage936(const wchar_t* text);
+// UTF-16 to code page 936; characters the code page cannot hold become '?', and a text the
+// conversion refuses becomes empty. False, leaving an empty result, when it does not fit outSize.
+bool ToCodePage936(const wchar_t* text, char* out, size_t outSize);
 
 // Appends "<folder>   <code>" for a folder that could not be created.
 void WriteFolderErrorLine(const wchar_t* folder, int32_t code);

@@ -1,7 +1,6 @@
 #include "engine/process_launch.h"
 
 #include <cstring>
-#include <string>
 
 #include "engine/build_settings.h"
 #include "engine/code_page.h"
@@ -14,6 +13,8 @@ namespace {
 constexpr DWORD kReporterWaitMs = 1000;
 constexpr DWORD kIconAnimationWaitMs = 3000;
 constexpr size_t kNarrowCommandSize = 1200;
+// The longest command line any caller composes: a narrow one of 1199 bytes.
+constexpr size_t kWideCommandUnits = kNarrowCommandSize;
 constexpr size_t kReporterCommandSize = 260;
 constexpr size_t kIconCommandSize = 310;
 constexpr char kIconAnimationSwitch[] = "-install_vemtar_icon_animation";
@@ -32,10 +33,10 @@ HANDLE StartProcess(const wchar_t* applicationName, wchar_t* commandLine) {
     return process.hProcess;
 }
 
-// Builds "\"<quoted>\" <rest>" into a narrow buffer; false when it would not fit.
-bool ComposeQuotedCommand(const std::string& quoted, const std::string& rest, char* out, size_t outSize) {
-    const std::string command = "\"" + quoted + "\" " + rest;
-    return CopyBounded(out, outSize, command.c_str());
+// The process call may write into its command line: it only ever gets a copy of the caller's.
+void RunCopyAndWait(wchar_t* commandLine, DWORD waitMs) {
+    ScopedHandle process(StartProcess(nullptr, commandLine));
+    if (process.IsValid()) WaitForSingleObject(process.Get(), waitMs);
 }
 
 typedef BOOL(WINAPI* IsWow64ProcessFn)(HANDLE, PBOOL);
@@ -43,9 +44,9 @@ typedef BOOL(WINAPI* IsWow64ProcessFn)(HANDLE, PBOOL);
 }  // namespace
 
 void RunAndWait(const wchar_t* commandLine, DWORD waitMs) {
-    std::wstring writable(commandLine);
-    ScopedHandle process(StartProcess(nullptr, &writable[0]));
-    if (process.IsValid()) WaitForSingleObject(process.Get(), waitMs);
+    wchar_t writable[kWideCommandUnits];
+    if (!CopyBounded(writable, kWideCommandUnits, commandLine)) return;
+    RunCopyAndWait(writable, waitMs);
 }
 
 void RunAndWait(const char* commandLine, DWORD waitMs) {
@@ -54,15 +55,15 @@ void RunAndWait(const char* commandLine, DWORD waitMs) {
     wchar_t wide[kNarrowCommandSize];
     if (std::strlen(commandLine) >= kNarrowCommandSize) return;
     if (!NarrowToWide(commandLine, wide, kNarrowCommandSize)) return;
-    RunAndWait(wide, waitMs);
+    RunCopyAndWait(wide, waitMs);
 }
 
 void LaunchInstalledProgram(const wchar_t* fileName) {
     wchar_t dir[kInstallDirSize];
     if (!NarrowToWide(gInstallSettings.installDir, dir, kInstallDirSize)) return;
-    const std::wstring path = std::wstring(dir) + L"\\" + fileName;
-    if (path.size() >= MAX_PATH) return;
-    ScopedHandle process(StartProcess(path.c_str(), nullptr));
+    wchar_t path[MAX_PATH];
+    if (!JoinPath(path, MAX_PATH, {dir, L"\\", fileName})) return;
+    ScopedHandle process(StartProcess(path, nullptr));
 }
 
 void ReportInstallEvent(const char* reportArgument) {
@@ -75,7 +76,7 @@ void ReportInstallEvent(const char* reportArgument) {
     char narrowFile[kReporterCommandSize];
     char command[kReporterCommandSize];
     if (!WideToNarrow(tempFile, narrowFile, sizeof narrowFile) ||
-        !ComposeQuotedCommand(narrowFile, reportArgument, command, sizeof command)) {
+        !JoinPath(command, sizeof command, {"\"", narrowFile, "\" ", reportArgument})) {
         DeleteFileW(tempFile);  // the event cannot be reported: leave nothing behind
         return;
     }
@@ -96,11 +97,13 @@ bool SystemIs64Bit() {
 
 void RunIconAnimationHelper() {
     const char* program = SystemIs64Bit() ? "REVuziz64.exe" : "REVuziz.exe";
-    const std::string path = std::string(gInstallSettings.installDir) + "\\" + program;
-    const std::string rest = std::string(kIconAnimationSwitch) + " " + kBuildSettings.shortcutName;
     char command[kIconCommandSize];
-    if (!ComposeQuotedCommand(path, rest, command, sizeof command)) return;
+    if (!JoinPath(command, sizeof command,
+                  {"\"", gInstallSettings.installDir, "\\", program, "\" ", kIconAnimationSwitch, " ",
+                   kBuildSettings.shortcutName})) {
+        return;
+    }
     wchar_t wide[kIconCommandSize];
     if (!NarrowToWide(command, wide, kIconCommandSize)) return;
-    RunAndWait(wide, kIconAnimationWaitMs);
+    RunCopyAndWait(wide, kIconAnimationWaitMs);
 }

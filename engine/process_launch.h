@@ -6,6 +6,7 @@
 // environment and current directory. A program that cannot be started is passed over silently.
 
 // Starts a command line and waits for it at most waitMs; a program that runs longer keeps running.
+// At most 1199 characters, the longest any step composes; a longer one is not run.
 void RunAndWait(const wchar_t* commandLine, DWORD waitMs);
 // The same for a code-page-936 command line (at most 1199 bytes; a longer one is not run).
 void RunAndWait(const char* commandLine, DWORD waitMs);

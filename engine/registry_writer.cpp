@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <string>
 
 #include "engine/handles.h"
 #include "engine/install_log.h"
+#include "engine/registration.h"
 
 namespace {
 
@@ -20,11 +20,8 @@ const Hive kHives[] = {
     {"HKU", HKEY_USERS},         {"HKCC", HKEY_CURRENT_CONFIG},
 };
 
-// The registry calls return their error code and leave the thread's last error alone, so the
-// returned code is the one logged: the last error would be a stale one.
-std::string ErrorLine(const char* text, LONG status) {
-    return text + std::to_string(int32_t(status));
-}
+// The data line of every registered value is logged whole.
+static_assert(sizeof "value data: " - 1 + 2 * (kRegistryDataUnits - 1) < kLogLineSize, "data line too long");
 
 }  // namespace
 
@@ -40,15 +37,17 @@ bool WriteRegistryValue(const char* hiveName, const wchar_t* keyPath, const wcha
     ScopedKey key;
     const size_t length = std::wcslen(data);
     const LONG created = RegCreateKeyW(RootKeyForHive(hiveName), keyPath, key.Receive());
+    // The registry calls return their error code and leave the thread's last error alone, so the
+    // returned code is the one logged: the last error would be a stale one.
     if (created != ERROR_SUCCESS) {
-        log.WriteLine(ErrorLine("create key error ", created));
+        log.WriteLine("create key error ", int32_t(created));
     } else {
         // The byte count includes the terminating NUL.
         const LONG set = RegSetValueExW(key.Get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
                                         DWORD((length + 1) * sizeof(wchar_t)));
-        if (set != ERROR_SUCCESS) log.WriteLine(ErrorLine("set key error ", set));
+        if (set != ERROR_SUCCESS) log.WriteLine("set key error ", int32_t(set));
     }
-    log.WriteLine("value data: " + ToCodePage936(data));
-    log.WriteLine("len :" + std::to_string(length));
+    log.WriteLine("value data: ", data);
+    log.WriteLine("len :", int64_t(length));
     return true;
 }

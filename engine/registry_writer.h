@@ -7,6 +7,7 @@
 HKEY RootKeyForHive(const char* hiveName);
 
 // Creates or opens keyPath below the hive's root (the process's own registry view) and sets one
-// REG_SZ value. Every call leaves its lines in the install log: the failures, then the data and
+// REG_SZ value. Every call leaves its lines in the install log: the failures, then the data (a
+// data line longer than the log's line buffer is passed over; registration data always fits) and
 // its length. A failure is only logged; the result is always true.
 bool WriteRegistryValue(const char* hiveName, const wchar_t* keyPath, const wchar_t* valueName, const wchar_t* data);

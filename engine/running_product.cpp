@@ -3,7 +3,6 @@
 #include <tlhelp32.h>
 
 #include <cstring>
-#include <string>
 
 #include "engine/build_settings.h"
 #include "engine/code_page.h"
@@ -17,6 +16,8 @@ const wchar_t kProductProcessName[] = L"vemtar.exe";
 namespace {
 
 constexpr size_t kLocationUnits = 260;
+constexpr size_t kUninstallKeyUnits = kLocationUnits + 64;
+const wchar_t kUninstallRoot[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 // Lives on the caller's stack for one enumeration.
 struct MarkSearch {
@@ -71,10 +72,14 @@ bool InstallLocationFromValue(const BYTE* data, DWORD byteCount, char* out, size
 }
 
 bool PrefillInstallLocation() {
-    const std::string keyPath =
-        std::string("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kBuildSettings.displayName;
-    wchar_t wideKey[kLocationUnits + 64];
-    if (!NarrowToWide(keyPath.c_str(), wideKey, sizeof wideKey / sizeof wideKey[0])) return false;
+    // The root is plain ASCII, which code page 936 maps one to one: converting the name after it
+    // gives the same key, and the same refusal, as converting the joined narrow text.
+    wchar_t wideKey[kUninstallKeyUnits];
+    const size_t rootUnits = sizeof kUninstallRoot / sizeof kUninstallRoot[0] - 1;
+    if (!CopyBounded(wideKey, kUninstallKeyUnits, kUninstallRoot) ||
+        !NarrowToWide(kBuildSettings.displayName, wideKey + rootUnits, kUninstallKeyUnits - rootUnits)) {
+        return false;
+    }
 
     ScopedKey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, wideKey, 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) return false;

@@ -5,9 +5,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <cwchar>
-#include <string>
+#include <initializer_list>
 
+#include "engine/bounded_copy.h"
 #include "engine/build_settings.h"
 #include "engine/code_page.h"
 #include "engine/com_owner.h"
@@ -67,14 +67,13 @@ void WriteShortcut(std::initializer_list<const wchar_t*> targetParts, std::initi
 // Unpins and deletes the shortcuts of an earlier installation, writes the quick-launch shortcut,
 // pins it where the shell still can, and writes the pinned-taskbar file afresh.
 void ReplaceQuickLaunchShortcuts(const wchar_t* target, const wchar_t* shortcutName) {
-    const std::wstring quickLaunch = SpecialFolderPath(CSIDL_APPDATA);
-    if (quickLaunch.empty()) return;
+    wchar_t quickLaunch[kSpecialFolderUnits];
+    if (!SpecialFolderPath(CSIDL_APPDATA, quickLaunch, kSpecialFolderUnits)) return;
     wchar_t quickLaunchLink[kShellPathUnits];
     wchar_t pinnedLink[kShellPathUnits];
     const bool quickLaunchFits =
-        JoinPath(quickLaunchLink, kShellPathUnits, {quickLaunch.c_str(), L"\\", shortcutName, L".lnk"});
-    const bool pinnedFits =
-        JoinPath(pinnedLink, kShellPathUnits, {quickLaunch.c_str(), kPinnedTaskbar, shortcutName, L".lnk"});
+        JoinPath(quickLaunchLink, kShellPathUnits, {quickLaunch, L"\\", shortcutName, L".lnk"});
+    const bool pinnedFits = JoinPath(pinnedLink, kShellPathUnits, {quickLaunch, kPinnedTaskbar, shortcutName, L".lnk"});
 
     if (quickLaunchFits && FileExists(quickLaunchLink)) {
         RunTaskbarVerb(L"taskbarunpin", quickLaunchLink);
@@ -99,9 +98,10 @@ void ReplaceQuickLaunchShortcuts(const wchar_t* target, const wchar_t* shortcutN
 }
 
 void ReplaceDesktopShortcut(const wchar_t* target, const wchar_t* shortcutName) {
-    const std::wstring desktop = SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
+    wchar_t desktop[kSpecialFolderUnits];
     wchar_t desktopLink[kShellPathUnits];
-    if (desktop.empty() || !JoinPath(desktopLink, kShellPathUnits, {desktop.c_str(), L"\\", shortcutName, L".lnk"})) {
+    if (!SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY, desktop, kSpecialFolderUnits) ||
+        !JoinPath(desktopLink, kShellPathUnits, {desktop, L"\\", shortcutName, L".lnk"})) {
         return;
     }
     DeleteFileW(desktopLink);
@@ -109,22 +109,6 @@ void ReplaceDesktopShortcut(const wchar_t* target, const wchar_t* shortcutName) 
 }
 
 }  // namespace
-
-bool JoinPath(wchar_t* out, size_t outUnits, std::initializer_list<const wchar_t*> parts) {
-    if (outUnits == 0) return false;
-    size_t length = 0;
-    for (const wchar_t* part : parts) {
-        const size_t partLength = std::wcslen(part);
-        if (length + partLength + 1 > outUnits) {
-            out[0] = L'\0';
-            return false;
-        }
-        std::wmemcpy(out + length, part, partLength);
-        length += partLength;
-    }
-    out[length] = L'\0';
-    return true;
-}
 
 bool ShouldPinToTaskbar(bool versionKnown, unsigned majorVersion) {
     return !versionKnown || majorVersion < 10;
@@ -139,9 +123,12 @@ void CreateStartMenuShortcuts() {
         !NarrowToWide(kBuildSettings.displayName, displayName, kShortcutNameUnits)) {
         return;
     }
-    const std::wstring programs = SpecialFolderPath(CSIDL_COMMON_PROGRAMS);
+    wchar_t programs[kSpecialFolderUnits];
     wchar_t folder[kShellPathUnits];
-    if (programs.empty() || !JoinPath(folder, kShellPathUnits, {programs.c_str(), L"\\", displayName})) return;
+    if (!SpecialFolderPath(CSIDL_COMMON_PROGRAMS, programs, kSpecialFolderUnits) ||
+        !JoinPath(folder, kShellPathUnits, {programs, L"\\", displayName})) {
+        return;
+    }
     CreateDirectoryW(folder, nullptr);
 
     wchar_t uninstaller[kShortcutNameUnits];

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 
 constexpr size_t kWideInstallDirUnits = 520;
 constexpr size_t kShortcutNameUnits = 200;
@@ -17,6 +16,3 @@ void CreateDesktopAndTaskbarShortcuts();
 
 // Pinning is attempted when the version is unknown or older than Windows 10.
 bool ShouldPinToTaskbar(bool versionKnown, unsigned majorVersion);
-
-// Joins parts into out; false, with an empty result, when the whole would not fit in outUnits.
-bool JoinPath(wchar_t* out, size_t outUnits, std::initializer_list<const wchar_t*> parts);

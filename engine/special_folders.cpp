@@ -3,12 +3,22 @@
 #include <windows.h>
 #include <shlobj.h>
 
-std::wstring SpecialFolderPath(int csidl) {
+#include "engine/bounded_copy.h"
+
+namespace {
+
+const wchar_t kQuickLaunch[] = L"\\Microsoft\\Internet Explorer\\Quick Launch";
+static_assert(MAX_PATH - 1 + sizeof kQuickLaunch / sizeof kQuickLaunch[0] <= kSpecialFolderUnits,
+              "every shell folder fits with the quick-launch folder");
+
+}  // namespace
+
+bool SpecialFolderPath(int csidl, wchar_t* out, size_t outUnits) {
     wchar_t path[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) || path[0] == L'\0') {
-        return std::wstring();
+        if (outUnits > 0) out[0] = L'\0';
+        return false;
     }
-    std::wstring folder(path);
-    if (csidl == CSIDL_APPDATA) folder += L"\\Microsoft\\Internet Explorer\\Quick Launch";
-    return folder;
+    if (csidl == CSIDL_APPDATA) return JoinPath(out, outUnits, {path, kQuickLaunch});
+    return CopyBounded(out, outUnits, path);
 }

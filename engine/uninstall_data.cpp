@@ -4,7 +4,6 @@
 #include <shlobj.h>
 
 #include <cstring>
-#include <vector>
 
 #include "engine/build_settings.h"
 #include "engine/code_page.h"
@@ -19,88 +18,97 @@ namespace {
 constexpr DWORD kAfterUninstallDataMs = 200;
 constexpr size_t kIdUnits = 256;
 const wchar_t kUninstallKeyPrefix[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const wchar_t kUninstallKeySuffix[] = L"_is1";
+// The key prefix, an id as long as a key name may be (255 units), the suffix and the terminator.
+constexpr size_t kMaxKeyNameUnits = 255;
+constexpr size_t kUninstallKeyUnits =
+    sizeof kUninstallKeyPrefix / sizeof(wchar_t) - 1 + kMaxKeyNameUnits + sizeof kUninstallKeySuffix / sizeof(wchar_t);
+// The install directory (at most 259 units) and "\uninstall.dat" or "\unins000.dat".
+constexpr size_t kDataFileUnits = kInstallDirSize + 16;
+// The desktop folder, '\' and an id (the longer field) with ".lnk".
+constexpr size_t kDesktopFileUnits = kSpecialFolderUnits + kIdUnits + 8;
 
-bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
-// "unins000.dat" wins over "uninstall.dat"; empty when neither is there.
-std::wstring PreviousInstallFile(const std::wstring& dir) {
+// "unins000.dat" wins over "uninstall.dat"; false when neither is there.
+bool PreviousInstallFile(const wchar_t* dir, wchar_t* out, size_t outUnits) {
     for (const wchar_t* name : {L"\\unins000.dat", L"\\uninstall.dat"})
-        if (FileExists(dir + name)) return dir + name;
-    return std::wstring();
+        if (JoinPath(out, outUnits, {dir, name}) && FileExists(out)) return true;
+    return false;
 }
 
-PreviousInstallFields ReadPreviousInstallFile(const std::wstring& dir) {
-    const std::wstring path = PreviousInstallFile(dir);
-    if (path.empty()) return PreviousInstallFields();
-    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) return PreviousInstallFields();
+PreviousInstallFields ReadPreviousInstallFile(const wchar_t* dir) {
+    PreviousInstallFields none = {};
+    wchar_t path[kDataFileUnits];
+    if (!PreviousInstallFile(dir, path, kDataFileUnits)) return none;
+    ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) return none;
     char header[kNameFieldSize + kIdFieldSize];
     DWORD read = 0;
-    if (!ReadFile(file.Get(), header, sizeof header, &read, nullptr)) return PreviousInstallFields();
+    if (!ReadFile(file.Get(), header, sizeof header, &read, nullptr)) return none;
     return ParsePreviousInstallHeader(header, read);
-}
-
-std::wstring ToWide(const std::string& narrow, size_t units) {
-    std::vector<wchar_t> wide(units);
-    if (!NarrowToWide(narrow.c_str(), wide.data(), units)) return std::wstring();
-    return wide.data();
-}
-
-// Copies text into a zeroed field; a text that does not fit leaves the field empty rather than
-// cut into a different name.
-void PutField(std::string& data, size_t offset, size_t fieldSize, const std::string& text) {
-    if (text.size() < fieldSize) data.replace(offset, text.size(), text);
 }
 
 }  // namespace
 
-std::string BuildUninstallData() {
-    std::string data(kUninstallDataSize, '\0');
-    PutField(data, 0, kNameFieldSize, std::string(kBuildSettings.shortcutName) + ".lnk");
-    PutField(data, kNameFieldSize, kIdFieldSize, kBuildSettings.displayName);
+size_t BuildUninstallData(char* out, size_t outSize) {
+    if (outSize < kUninstallDataSize) return 0;
+    std::memset(out, 0, kUninstallDataSize);
+    // A text that does not fit leaves its field empty rather than cut into a different name.
+    JoinPath(out, kNameFieldSize, {kBuildSettings.shortcutName, ".lnk"});
+    CopyBounded(out + kNameFieldSize, kIdFieldSize, kBuildSettings.displayName);
     for (int32_t i = 0; i < UninstallDataStrings.count && i < 5; ++i) {
         const char* entry = UninstallDataStrings.entries[i];
         const size_t offset = kNameFieldSize + kIdFieldSize + size_t(i) * kDataSlotSize;
-        data.replace(offset, strnlen(entry, kDataSlotSize - 1), entry, strnlen(entry, kDataSlotSize - 1));
+        std::memcpy(out + offset, entry, strnlen(entry, kDataSlotSize - 1));
     }
-    return data;
+    return kUninstallDataSize;
 }
 
 void RemoveUninstallKeys(const wchar_t* id) {
     // The id comes from a file in the install directory: it may only name a key of its own.
     if (!IsPlainName(id)) return;
-    const std::wstring key = std::wstring(kUninstallKeyPrefix) + id;
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, (key + L"_is1").c_str());
+    wchar_t key[kUninstallKeyUnits];
+    wchar_t innoKey[kUninstallKeyUnits];
+    if (!JoinPath(key, kUninstallKeyUnits, {kUninstallKeyPrefix, id}) ||
+        !JoinPath(innoKey, kUninstallKeyUnits, {key, kUninstallKeySuffix})) {
+        return;
+    }
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, key);
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, innoKey);
 }
 
 void CleanPreviousRegistration(const wchar_t* wideInstallDir) {
     const PreviousInstallFields fields = ReadPreviousInstallFile(wideInstallDir);
-    if (fields.id.empty()) return;
-    RemoveUninstallKeys(ToWide(fields.id, kIdUnits).c_str());
+    if (fields.id[0] == '\0') return;
+    wchar_t id[kIdUnits];
+    NarrowToWide(fields.id, id, kIdUnits);  // an id that cannot be converted is empty: no key
+    RemoveUninstallKeys(id);
 }
 
 void WriteUninstallData(const wchar_t* wideInstallDir) {
     InstallLog log(InstallLog::Mode::Truncate);
-    const std::wstring path = std::wstring(wideInstallDir) + L"\\uninstall.dat";
+    wchar_t path[kDataFileUnits];
+    if (!JoinPath(path, kDataFileUnits, {wideInstallDir, L"\\uninstall.dat"})) return;
     if (FileExists(path)) {
         log.WriteLine("path file exit");
-        DeleteFileW(path.c_str());
+        DeleteFileW(path);
     }
-    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle file(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     const DWORD error = GetLastError();
-    log.WriteLine(path.c_str());
+    log.WriteLine(path);
     if (!file.IsValid()) {
         log.WriteLine("open failed");
-        log.WriteLine("error code   " + std::to_string(int32_t(error)));
+        log.WriteLine("error code   ", int32_t(error));
         return;
     }
     log.WriteLine("create file succeed");
-    const std::string data = BuildUninstallData();
+    char data[kUninstallDataSize];
+    const size_t size = BuildUninstallData(data, sizeof data);
     DWORD written = 0;
-    WriteFile(file.Get(), data.data(), DWORD(data.size()), &written, nullptr);
+    WriteFile(file.Get(), data, DWORD(size), &written, nullptr);
     file.Close();
     Sleep(kAfterUninstallDataMs);
 }
@@ -109,13 +117,19 @@ void RemoveStaleShortcuts() {
     wchar_t dir[2 * kInstallDirSize];
     if (!NarrowToWide(gInstallSettings.installDir, dir, 2 * kInstallDirSize)) return;
     const PreviousInstallFields fields = ReadPreviousInstallFile(dir);
-    if (fields.name.empty() && fields.id.empty()) return;
-    const std::wstring desktop = SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
-    if (desktop.empty()) return;
+    if (fields.name[0] == '\0' && fields.id[0] == '\0') return;
+    wchar_t desktop[kSpecialFolderUnits];
+    if (!SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY, desktop, kSpecialFolderUnits)) return;
 
     // Both names come from a file in the install directory: only plain file names are deleted.
-    const std::wstring name = ToWide(fields.name, kNameFieldSize);
-    if (fields.name.compare(0, 4, "Inno") != 0 && IsPlainName(name)) DeleteFileW((desktop + L"\\" + name).c_str());
-    const std::wstring id = ToWide(fields.id, kIdUnits);
-    if (IsPlainName(id)) DeleteFileW((desktop + L"\\" + id + L".lnk").c_str());
+    wchar_t name[kNameFieldSize];
+    wchar_t id[kIdUnits];
+    wchar_t link[kDesktopFileUnits];
+    NarrowToWide(fields.name, name, kNameFieldSize);  // a name that cannot be converted is empty
+    NarrowToWide(fields.id, id, kIdUnits);
+    if (std::strncmp(fields.name, "Inno", 4) != 0 && IsPlainName(name) &&
+        JoinPath(link, kDesktopFileUnits, {desktop, L"\\", name})) {
+        DeleteFileW(link);
+    }
+    if (IsPlainName(id) && JoinPath(link, kDesktopFileUnits, {desktop, L"\\", id, L".lnk"})) DeleteFileW(link);
 }

@@ -1,23 +1,28 @@
 #include "engine/uninstall_data_layout.h"
 
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
-std::string FieldText(const char* field, size_t fieldSize) {
-    return std::string(field, strnlen(field, fieldSize - 1));
+// The field's text up to its first NUL; its last byte is never read, so the text always ends
+// inside out (fieldSize bytes).
+void CopyFieldText(char* out, const char* field, size_t fieldSize) {
+    const size_t length = strnlen(field, fieldSize - 1);
+    std::memcpy(out, field, length);
+    out[length] = '\0';
 }
 
 }  // namespace
 
 PreviousInstallFields ParsePreviousInstallHeader(const char* bytes, size_t size) {
-    PreviousInstallFields fields;
+    PreviousInstallFields fields = {};
     if (size < kNameFieldSize + kIdFieldSize) return fields;
-    fields.name = FieldText(bytes, kNameFieldSize);
-    fields.id = FieldText(bytes + kNameFieldSize, kIdFieldSize);
+    CopyFieldText(fields.name, bytes, kNameFieldSize);
+    CopyFieldText(fields.id, bytes + kNameFieldSize, kIdFieldSize);
     return fields;
 }
 
-bool IsPlainName(const std::wstring& name) {
-    return !name.empty() && name.find_first_of(L"\\/:") == std::wstring::npos && name.find(L"..") == std::wstring::npos;
+bool IsPlainName(const wchar_t* name) {
+    return name[0] != L'\0' && !std::wcspbrk(name, L"\\/:") && !std::wcsstr(name, L"..");
 }

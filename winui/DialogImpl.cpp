@@ -1,12 +1,13 @@
 #include "winui/DialogImpl.h"
 
 #include "winui/Module.h"
+#include "winui/ThreadPointer.h"
 
 namespace winui {
 
 namespace {
 
-thread_local DialogImpl* t_creating = nullptr;
+const ThreadPointer<DialogImpl> t_creating;
 
 // Messages whose answer a dialog procedure returns itself instead of through DWLP_MSGRESULT.
 bool AnswersDirectly(UINT message) {
@@ -40,7 +41,7 @@ DialogImpl::~DialogImpl() {
 
 void DialogImpl::BeginCreation(bool modal) {
     modal_ = modal;
-    t_creating = this;
+    t_creating.Set(this);
 }
 
 INT_PTR DialogImpl::DoModal(HWND owner, UINT templateId, LPARAM initParam) {
@@ -48,7 +49,7 @@ INT_PTR DialogImpl::DoModal(HWND owner, UINT templateId, LPARAM initParam) {
     BeginCreation(true);
     const INT_PTR result = DialogBoxParamW(Module::Instance(), MAKEINTRESOURCEW(templateId), owner,
                                            &DialogImpl::DialogProc, initParam);
-    t_creating = nullptr;
+    t_creating.Set(nullptr);
     return result;
 }
 
@@ -57,7 +58,7 @@ INT_PTR DialogImpl::DoModal(HWND owner, const DLGTEMPLATE* dialogTemplate, LPARA
     BeginCreation(true);
     const INT_PTR result =
         DialogBoxIndirectParamW(Module::Instance(), dialogTemplate, owner, &DialogImpl::DialogProc, initParam);
-    t_creating = nullptr;
+    t_creating.Set(nullptr);
     return result;
 }
 
@@ -66,7 +67,7 @@ HWND DialogImpl::Create(HWND owner, UINT templateId, LPARAM initParam) {
     BeginCreation(false);
     const HWND window = CreateDialogParamW(Module::Instance(), MAKEINTRESOURCEW(templateId), owner,
                                            &DialogImpl::DialogProc, initParam);
-    t_creating = nullptr;
+    t_creating.Set(nullptr);
     return window;
 }
 
@@ -75,7 +76,7 @@ HWND DialogImpl::Create(HWND owner, const DLGTEMPLATE* dialogTemplate, LPARAM in
     BeginCreation(false);
     const HWND window =
         CreateDialogIndirectParamW(Module::Instance(), dialogTemplate, owner, &DialogImpl::DialogProc, initParam);
-    t_creating = nullptr;
+    t_creating.Set(nullptr);
     return window;
 }
 
@@ -91,9 +92,10 @@ bool DialogImpl::PreTranslateMessage(MSG* message) {
 
 INT_PTR CALLBACK DialogImpl::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<DialogImpl*>(GetWindowLongPtrW(window, DWLP_USER));
-    if (!self && t_creating) {
-        self = t_creating;
-        t_creating = nullptr;
+    DialogImpl* const creating = self ? nullptr : t_creating.Get();
+    if (creating) {
+        self = creating;
+        t_creating.Set(nullptr);
         self->hwnd_ = window;
         SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
     }

@@ -22,7 +22,7 @@ DialogTemplate::DialogTemplate(DWORD style, DWORD exStyle, short width, short he
     AddWord(0);  // empty title
     if (style & DS_SETFONT) {
         AddWord(8);
-        AddString(L"MS Shell Dlg");
+        AddString(kFontName);
     }
 }
 

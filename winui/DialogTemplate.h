@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include <vector>
+#include <cstddef>
 
 namespace winui {
 
@@ -11,13 +11,18 @@ class DialogTemplate {
 public:
     // Size in dialog units; with DS_SETFONT in the style the font is "MS Shell Dlg" at 8 points.
     DialogTemplate(DWORD style, DWORD exStyle, short width, short height);
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_); }
 
 private:
-    void AddWord(WORD value) { words_.push_back(value); }
+    void AddWord(WORD value) { words_[count_++] = value; }
     void AddString(const wchar_t* text);
-    // Whole DWORDs, as the template header asks for; vector storage is aligned for them.
-    std::vector<WORD> words_;
+
+    static constexpr wchar_t kFontName[] = L"MS Shell Dlg";
+    // The header (12 words) and the font: its size and its name with the terminator.
+    static constexpr size_t kMaxWords = 12 + 1 + sizeof(kFontName) / sizeof(kFontName[0]);
+    // Whole DWORDs, as the template header asks for.
+    alignas(DWORD) WORD words_[kMaxWords] = {};
+    size_t count_ = 0;
 };
 
 }  // namespace winui

@@ -38,10 +38,9 @@ private:
 
 SRWLOCK g_imageLock = SRWLOCK_INIT;
 
-GdiplusSession& Session() {
-    static GdiplusSession session;
-    return session;
-}
+// Constant-initialized, unlike a function's static, whose guard brings in the runtime's thread
+// library and exception support.
+GdiplusSession g_session;
 
 int g_liveImages = 0;
 
@@ -58,12 +57,26 @@ private:
     Gdiplus::GpBitmap* bitmap_ = nullptr;
 };
 
+// A block of the process heap, freed when the scope ends; Get() is null when none was had.
+class HeapBlock : NonCopyable {
+public:
+    explicit HeapBlock(size_t size) : block_(HeapAlloc(GetProcessHeap(), 0, size)) {}
+    ~HeapBlock() {
+        if (block_) HeapFree(GetProcessHeap(), 0, block_);
+    }
+    void* Get() const { return block_; }
+
+private:
+    void* block_;
+};
+
 bool PaletteHasTransparency(Gdiplus::GpBitmap* bitmap) {
     INT size = 0;
     if (gp::GdipGetImagePaletteSize(bitmap, &size) != Gdiplus::Ok || size < static_cast<INT>(sizeof(Gdiplus::ColorPalette)))
         return false;
-    std::unique_ptr<BYTE[]> buffer(new BYTE[size]);
-    auto* palette = reinterpret_cast<Gdiplus::ColorPalette*>(buffer.get());
+    const HeapBlock buffer(static_cast<size_t>(size));
+    if (!buffer.Get()) return false;
+    auto* palette = static_cast<Gdiplus::ColorPalette*>(buffer.Get());
     if (gp::GdipGetImagePalette(bitmap, palette, size) != Gdiplus::Ok) return false;
     if (palette->Flags & Gdiplus::PaletteFlagsHasAlpha) return true;
     for (UINT i = 0; i < palette->Count; ++i) {
@@ -89,7 +102,7 @@ Image::Image() {
 Image::~Image() {
     Destroy();
     ScopedLock guard(g_imageLock);
-    if (--g_liveImages == 0) Session().Stop();
+    if (--g_liveImages == 0) g_session.Stop();
 }
 
 int Image::LiveCount() {
@@ -99,7 +112,7 @@ int Image::LiveCount() {
 
 bool Image::GdiplusRunning() {
     ScopedLock guard(g_imageLock);
-    return Session().Running();
+    return g_session.Running();
 }
 
 void Image::Destroy() {
@@ -134,7 +147,7 @@ bool Image::Load(IStream* stream) {
     Destroy();
     {
         ScopedLock guard(g_imageLock);
-        if (!Session().Start()) return false;
+        if (!g_session.Start()) return false;
     }
     GpBitmapOwner decoded;
     if (!stream || gp::GdipCreateBitmapFromStream(stream, decoded.Receive()) != Gdiplus::Ok) return false;

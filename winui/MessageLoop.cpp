@@ -1,7 +1,5 @@
 #include "winui/MessageLoop.h"
 
-#include <algorithm>
-
 namespace winui {
 
 namespace {
@@ -10,31 +8,35 @@ namespace {
 constexpr UINT kSystemTimer = 0x0118;
 
 template <class T>
-void RemoveFrom(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+void RemoveFrom(GrowableArray<T*>& list, T* item) {
+    for (size_t i = list.Size(); i > 0; --i) {
+        if (list[i - 1] == item) list.RemoveAt(i - 1);
+    }
 }
 
 }  // namespace
 
-void MessageLoop::AddMessageFilter(MessageFilter* filter) { filters_.push_back(filter); }
+bool MessageLoop::AddMessageFilter(MessageFilter* filter) { return filters_.Append(filter); }
 
 void MessageLoop::RemoveMessageFilter(MessageFilter* filter) { RemoveFrom(filters_, filter); }
 
-void MessageLoop::AddIdleHandler(IdleHandler* handler) { idleHandlers_.push_back(handler); }
+bool MessageLoop::AddIdleHandler(IdleHandler* handler) { return idleHandlers_.Append(handler); }
 
 void MessageLoop::RemoveIdleHandler(IdleHandler* handler) { RemoveFrom(idleHandlers_, handler); }
 
 bool MessageLoop::PreTranslateMessage(MSG* message) {
-    // A filter may remove itself while running: walk a copy.
-    const std::vector<MessageFilter*> filters(filters_.rbegin(), filters_.rend());
-    for (MessageFilter* filter : filters) {
-        if (filter->PreTranslateMessage(message)) return true;
+    // A filter may remove itself or another one while running: walk a snapshot.
+    GrowableArray<MessageFilter*> filters;
+    if (!filters.Append(filters_.begin(), filters_.Size())) return false;
+    for (size_t i = filters.Size(); i > 0; --i) {
+        if (filters[i - 1]->PreTranslateMessage(message)) return true;
     }
     return false;
 }
 
 bool MessageLoop::RunIdleHandlers() {
-    const std::vector<IdleHandler*> handlers(idleHandlers_);
+    GrowableArray<IdleHandler*> handlers;
+    if (!handlers.Append(idleHandlers_.begin(), idleHandlers_.Size())) return false;
     bool again = false;
     for (IdleHandler* handler : handlers) {
         if (handler->OnIdle()) again = true;

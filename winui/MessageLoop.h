@@ -4,8 +4,7 @@
 
 #include <windows.h>
 
-#include <vector>
-
+#include "winui/GrowableArray.h"
 #include "winui/ScopedHandles.h"
 
 namespace winui {
@@ -30,22 +29,26 @@ protected:
 
 class MessageLoop : NonCopyable {
 public:
-    void AddMessageFilter(MessageFilter* filter);
+    // False when memory runs out; the filter or handler is then not listed.
+    bool AddMessageFilter(MessageFilter* filter);
     void RemoveMessageFilter(MessageFilter* filter);
-    void AddIdleHandler(IdleHandler* handler);
+    bool AddIdleHandler(IdleHandler* handler);
     void RemoveIdleHandler(IdleHandler* handler);
 
     // Runs until WM_QUIT and returns its exit code.
     int Run();
 
-    // The filters in the order they are asked (the latest added first).
+    // The filters in the order they are asked (the latest added first). Each one listed when the
+    // message arrives is asked, even if an earlier one removes it; one added meanwhile waits for the
+    // next message. Without memory for that snapshot the message goes on unfiltered.
     bool PreTranslateMessage(MSG* message);
-    // Runs every idle handler once; true when one of them asked to be called again.
+    // Runs every idle handler listed at the start once, by the same rule; true when one of them asked
+    // to be called again.
     bool RunIdleHandlers();
 
 private:
-    std::vector<MessageFilter*> filters_;
-    std::vector<IdleHandler*> idleHandlers_;
+    GrowableArray<MessageFilter*> filters_;
+    GrowableArray<IdleHandler*> idleHandlers_;
 };
 
 }  // namespace winui

@@ -14,7 +14,8 @@ public:
     static void Init(HINSTANCE instance);
     static HINSTANCE Instance();
 
-    // The calling thread's loop. A thread registers its loop before running it and removes it after.
+    // The calling thread's loop. A thread registers its loop before running it and removes it after;
+    // false when the thread has one already or memory runs out.
     static bool AddMessageLoop(MessageLoop* loop);
     static void RemoveMessageLoop();
     static MessageLoop* GetMessageLoop();

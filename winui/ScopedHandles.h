@@ -94,7 +94,9 @@ class SelectedObject : NonCopyable {
 public:
     SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
     ~SelectedObject() {
-        if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+        // HGDI_ERROR is the handle with all bits set; its macro converts 0xFFFFFFFF to a signed value.
+        const HGDIOBJ failed = reinterpret_cast<HGDIOBJ>(static_cast<LONG_PTR>(-1));
+        if (previous_ && previous_ != failed) SelectObject(dc_, previous_);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "winui/WindowImpl.h"
 
 #include "winui/Module.h"
+#include "winui/ThreadPointer.h"
 
 namespace winui {
 
@@ -15,28 +16,32 @@ struct Superclass {
 };
 
 // The object under construction on this thread: its window's first message attaches it.
-thread_local WindowImpl* t_creating = nullptr;
+const ThreadPointer<WindowImpl> t_creating;
+
+Superclass g_superclass;
+INIT_ONCE g_superclassOnce = INIT_ONCE_STATIC_INIT;
+
+BOOL CALLBACK RegisterSuperclass(INIT_ONCE*, void* ourProc, void**) {
+    WNDCLASSEXW info = {};
+    info.cbSize = sizeof(info);
+    if (!GetClassInfoExW(nullptr, L"STATIC", &info)) return TRUE;
+    g_superclass.staticProc = info.lpfnWndProc;
+    g_superclass.objectOffset = info.cbWndExtra;
+    info.cbWndExtra += static_cast<int>(sizeof(LONG_PTR));
+    info.lpfnWndProc = *static_cast<const WNDPROC*>(ourProc);
+    info.hInstance = Module::Instance();
+    info.lpszClassName = kClassName;
+    info.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
+    g_superclass.atom = RegisterClassExW(&info);
+    return TRUE;
+}
 
 }  // namespace
 
 static const Superclass& RegisteredSuperclass(WNDPROC ourProc) {
-    // Thread-safe once: the wizard creates controls on two threads.
-    static const Superclass superclass = [ourProc] {
-        Superclass result;
-        WNDCLASSEXW info = {};
-        info.cbSize = sizeof(info);
-        if (!GetClassInfoExW(nullptr, L"STATIC", &info)) return result;
-        result.staticProc = info.lpfnWndProc;
-        result.objectOffset = info.cbWndExtra;
-        info.cbWndExtra += sizeof(LONG_PTR);
-        info.lpfnWndProc = ourProc;
-        info.hInstance = Module::Instance();
-        info.lpszClassName = kClassName;
-        info.style &= ~CS_GLOBALCLASS;
-        result.atom = RegisterClassExW(&info);
-        return result;
-    }();
-    return superclass;
+    // Once for the process: the wizard creates controls on two threads.
+    InitOnceExecuteOnce(&g_superclassOnce, &RegisterSuperclass, &ourProc, nullptr);
+    return g_superclass;
 }
 
 WindowImpl::~WindowImpl() {
@@ -58,20 +63,20 @@ WindowImpl* WindowImpl::FromHandle(HWND window) {
 HWND WindowImpl::Create(HWND parent, const RECT& rect, const wchar_t* name, DWORD style, DWORD exStyle, UINT id,
                         void* param) {
     if (hwnd_ || !RegisteredSuperclass(&WindowImpl::WindowProc).atom) return nullptr;
-    t_creating = this;
+    t_creating.Set(this);
     const HMENU childId = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr;
     const HWND window = CreateWindowExW(exStyle, kClassName, name, style, rect.left, rect.top, rect.right - rect.left,
                                         rect.bottom - rect.top, parent, childId, Module::Instance(), param);
-    t_creating = nullptr;
+    t_creating.Set(nullptr);
     return window;
 }
 
 LRESULT CALLBACK WindowImpl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const Superclass& superclass = RegisteredSuperclass(&WindowImpl::WindowProc);
     auto* self = reinterpret_cast<WindowImpl*>(GetWindowLongPtrW(window, superclass.objectOffset));
-    if (!self && t_creating) {
-        self = t_creating;
-        t_creating = nullptr;
+    if (!self && t_creating.Get()) {
+        self = t_creating.Get();
+        t_creating.Set(nullptr);
         self->hwnd_ = window;
         SetWindowLongPtrW(window, superclass.objectOffset, reinterpret_cast<LONG_PTR>(self));
     }

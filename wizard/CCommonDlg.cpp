@@ -40,7 +40,7 @@ LRESULT CCommonDlg::OnInitDialog(WPARAM, LPARAM, bool&) {
     skin::ApplyRegion(dialog, skin::DialogRegionPoints());
     skin::BuildPictureGround(background_, dialog, skin::kPictureDialog);
 
-    const HWND label = CreateWindowExW(0, L"STATIC", text_.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER, 30, 25, 240,
+    const HWND label = CreateWindowExW(0, L"STATIC", text_, WS_CHILD | WS_VISIBLE | SS_CENTER, 30, 25, 240,
                                        65, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLabelId)),
                                        GetModuleHandleW(nullptr), nullptr);
     if (type_ == kMessageYesNo) {

@@ -4,8 +4,6 @@
 // Shown modally; the result is 6 for the first button, 7 for the second, -1 when the dialog
 // could not be made. Escape, Enter and the system close do nothing. Other programs find an open
 // one by its window property.
-#include <string>
-
 #include "skin/BackgroundCache.h"
 #include "skin/CPngButton.h"
 #include "winui/DialogImpl.h"
@@ -18,6 +16,7 @@ constexpr INT_PTR kAnswerNo = 7;
 
 class CCommonDlg : public winui::DialogImpl {
 public:
+    // The text is not copied: it must stay until the dialog is closed (the callers' are constants).
     CCommonDlg(const wchar_t* text, int type) : text_(text), type_(type) {}
     INT_PTR Show(HWND owner);
 
@@ -32,7 +31,7 @@ private:
     LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, bool& handled);
 
-    std::wstring text_;
+    const wchar_t* text_;
     int type_;
     HWND owner_ = nullptr;
     skin::BackgroundCache background_;

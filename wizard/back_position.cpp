@@ -16,6 +16,6 @@ LPARAM PackBackPosition(int x, int y) {
 }
 
 POINT UnpackBackPosition(LPARAM packed) {
-    const DWORD bits = DWORD(packed & 0xFFFFFFFF);
+    const DWORD bits = static_cast<DWORD>(packed);  // the low 32 bits
     return POINT{short(HIWORD(bits)), short(LOWORD(bits))};
 }

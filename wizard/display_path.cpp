@@ -1,30 +1,10 @@
 #include "wizard/display_path.h"
 
 #include <cwchar>
-#include <string>
 
 #include "engine/code_page.h"
 #include "skin/SkinStyle.h"
 #include "winui/ScopedHandles.h"
-
-bool ShortenDisplayPath(wchar_t* path, size_t size) {
-    if (size != kDisplayPathUnits) return false;
-    std::wstring copy(path, wcsnlen(path, size));
-    const size_t ellipsis = copy.find(L"\\...\\");
-    if (ellipsis != std::wstring::npos) copy.replace(ellipsis, 5, L"\\");
-
-    const size_t lastSlash = copy.rfind(L'\\');
-    if (lastSlash == std::wstring::npos) return false;
-    const std::wstring last = copy.substr(lastSlash + 1);
-    copy.resize(lastSlash);
-    const size_t cut = copy.rfind(L'\\');
-    if (cut == std::wstring::npos) return false;
-
-    const std::wstring shortened = copy.substr(0, cut) + L"\\...\\" + last;
-    if (shortened.size() >= size) return false;
-    wmemcpy(path, shortened.c_str(), shortened.size() + 1);
-    return true;
-}
 
 namespace {
 

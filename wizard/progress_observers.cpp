@@ -1,35 +1,49 @@
 #include "wizard/progress_observers.h"
 
-#include <set>
+#include <cstdint>
 
 #include "skin/SkinIds.h"
+#include "winui/GrowableArray.h"
 
 namespace {
 
 SRWLOCK gObserverLock = SRWLOCK_INIT;
+winui::GrowableArray<HWND> gObservers;  // ordered by handle value, no duplicates
 
-std::set<HWND>& Observers() {
-    static std::set<HWND> observers;  // ordered by handle value, no duplicates
-    return observers;
+uintptr_t HandleValue(HWND window) { return reinterpret_cast<uintptr_t>(window); }
+
+// The place of the first listed handle not below `observer`.
+size_t LowerBound(HWND observer) {
+    size_t low = 0;
+    size_t high = gObservers.Size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (HandleValue(gObservers[middle]) < HandleValue(observer)) low = middle + 1;
+        else high = middle;
+    }
+    return low;
 }
 
 }  // namespace
 
 void RegisterProgressObserver(HWND observer) {
     AcquireSRWLockExclusive(&gObserverLock);
-    Observers().insert(observer);
+    const size_t at = LowerBound(observer);
+    // Without memory for one more the window is simply not listed.
+    if (at == gObservers.Size() || gObservers[at] != observer) gObservers.Insert(at, observer);
     ReleaseSRWLockExclusive(&gObserverLock);
 }
 
 void UnregisterProgressObserver(HWND observer) {
     AcquireSRWLockExclusive(&gObserverLock);
-    Observers().erase(observer);
+    const size_t at = LowerBound(observer);
+    if (at != gObservers.Size() && gObservers[at] == observer) gObservers.RemoveAt(at);
     ReleaseSRWLockExclusive(&gObserverLock);
 }
 
 void NotifyProgressObservers(int value) {
     AcquireSRWLockShared(&gObserverLock);
-    for (HWND observer : Observers())
+    for (HWND observer : gObservers)
         PostMessageW(observer, skin::kMsgProgressNotify, static_cast<WPARAM>(static_cast<INT_PTR>(value)), 0);
     ReleaseSRWLockShared(&gObserverLock);
 }

@@ -9,10 +9,19 @@
 namespace {
 
 void CheckPlainName(const std::wstring& name) {
-    if (!IsPlainName(name)) return;
+    if (!IsPlainName(name.c_str())) return;
     FUZZ_CHECK(!name.empty());
     FUZZ_CHECK(name.find_first_of(L"\\/:") == std::wstring::npos);
     FUZZ_CHECK(name.find(L"..") == std::wstring::npos);
+}
+
+// The field's text ends inside it, at the input's first NUL or after fieldSize - 1 bytes.
+void CheckField(const char* text, size_t fieldSize, const uint8_t* input) {
+    FUZZ_CHECK(std::memchr(text, '\0', fieldSize) != nullptr);
+    const size_t length = std::strlen(text);
+    FUZZ_CHECK(length < fieldSize);
+    FUZZ_CHECK(std::memcmp(text, input, length) == 0);
+    FUZZ_CHECK(length == fieldSize - 1 || input[length] == 0);
 }
 
 }  // namespace
@@ -21,12 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<char> bytes(data, data + size);
     const PreviousInstallFields fields = ParsePreviousInstallHeader(bytes.data(), bytes.size());
     if (size < kNameFieldSize + kIdFieldSize) {
-        FUZZ_CHECK(fields.name.empty() && fields.id.empty());
+        FUZZ_CHECK(fields.name[0] == '\0' && fields.id[0] == '\0');
     } else {
-        FUZZ_CHECK(fields.name.size() < kNameFieldSize && fields.id.size() < kIdFieldSize);
-        FUZZ_CHECK(fields.name.find('\0') == std::string::npos && fields.id.find('\0') == std::string::npos);
-        FUZZ_CHECK(std::memcmp(fields.name.data(), data, fields.name.size()) == 0);
-        FUZZ_CHECK(std::memcmp(fields.id.data(), data + kNameFieldSize, fields.id.size()) == 0);
+        CheckField(fields.name, kNameFieldSize, data);
+        CheckField(fields.id, kIdFieldSize, data + kNameFieldSize);
     }
     CheckPlainName(fuzz::WideUnits(fields.name));
     CheckPlainName(fuzz::WideUnits(fields.id));

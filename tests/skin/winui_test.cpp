@@ -1,6 +1,7 @@
 // The window layer: message maps, message loops, dialogs on templates.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "skin/SkinIds.h"
 #include "winui/DialogImpl.h"
 #include "winui/DialogTemplate.h"
+#include "winui/GrowableArray.h"
 #include "winui/MessageLoop.h"
 #include "winui/MessageMap.h"
 #include "winui/Module.h"
@@ -141,6 +143,103 @@ TEST(MessageLoop, FiltersLatestFirstAConsumedMessageIsNotDispatchedIdleRuns) {
     KillTimer(nullptr, safety);
     winui::Module::RemoveMessageLoop();
     EXPECT_EQ(winui::Module::GetMessageLoop(), nullptr);
+}
+
+// Logs each private message and idle turn; the first time it is asked it takes `victim` out of the
+// loop and puts `newcomer` in.
+class Changer : public winui::MessageFilter, public winui::IdleHandler {
+public:
+    Changer(winui::MessageLoop& loop, std::string name, std::string& log) : loop_(loop), name_(name), log_(log) {}
+    bool PreTranslateMessage(MSG* message) override {
+        if (message->message < WM_APP) return false;
+        log_ += name_ + " ";
+        if (victim) loop_.RemoveMessageFilter(victim);
+        if (newcomer) loop_.AddMessageFilter(newcomer);
+        victim = nullptr;
+        newcomer = nullptr;
+        return false;
+    }
+    bool OnIdle() override {
+        log_ += name_ + "-idle ";
+        if (idleVictim) loop_.RemoveIdleHandler(idleVictim);
+        idleVictim = nullptr;
+        return false;
+    }
+    Changer* victim = nullptr;
+    Changer* newcomer = nullptr;
+    Changer* idleVictim = nullptr;
+
+private:
+    winui::MessageLoop& loop_;
+    std::string name_;
+    std::string& log_;
+};
+
+TEST(MessageLoop, ListChangesDuringAWalkTakeEffectFromTheNextMessage) {
+    std::string log;
+    winui::MessageLoop loop;
+    Changer first(loop, "A", log), second(loop, "B", log), third(loop, "C", log);
+    second.victim = &first;
+    second.newcomer = &third;
+    second.idleVictim = &first;
+    ASSERT_TRUE(loop.AddMessageFilter(&first));
+    ASSERT_TRUE(loop.AddMessageFilter(&second));
+    ASSERT_TRUE(loop.AddIdleHandler(&second));
+    ASSERT_TRUE(loop.AddIdleHandler(&first));
+    MSG message = {};
+    message.message = kAsk;
+    EXPECT_FALSE(loop.PreTranslateMessage(&message));
+    EXPECT_EQ(log, "B A ") << "the removed filter still has this message, the added one not yet";
+    EXPECT_FALSE(loop.PreTranslateMessage(&message));
+    EXPECT_EQ(log, "B A C B ");
+    log.clear();
+    EXPECT_FALSE(loop.RunIdleHandlers());
+    EXPECT_FALSE(loop.RunIdleHandlers());
+    EXPECT_EQ(log, "B-idle A-idle B-idle ");
+}
+
+// Items in order across the growth of the block: inserted anywhere, then one removed from there.
+TEST(GrowableArray, KeepsOrderAcrossGrowth) {
+    struct Case {
+        size_t before;
+        size_t at;
+        size_t count;
+    } cases[] = {
+        {0, 0, 1}, {7, 7, 1},  {8, 8, 1},    // the first block filled, then outgrown
+        {8, 0, 1}, {8, 3, 5},  {5, 0, 20},   // in front and within, past more than one doubling
+        {0, 0, 0}, {100, 50, 1}, {100, 100, 300},
+    };
+    for (const Case& c : cases) {
+        winui::GrowableArray<int> array;
+        std::vector<int> model;
+        for (size_t i = 0; i < c.before; ++i) {
+            ASSERT_TRUE(array.Append(static_cast<int>(i)));
+            model.push_back(static_cast<int>(i));
+        }
+        std::vector<int> inserted;
+        for (size_t i = 0; i < c.count; ++i) inserted.push_back(1000 + static_cast<int>(i));
+        ASSERT_TRUE(array.Insert(c.at, inserted.data(), inserted.size()));
+        model.insert(model.begin() + static_cast<ptrdiff_t>(c.at), inserted.begin(), inserted.end());
+        EXPECT_EQ(std::vector<int>(array.begin(), array.end()), model) << c.before << " " << c.at << " " << c.count;
+        if (model.empty()) continue;
+        const size_t removeAt = c.at < model.size() ? c.at : model.size() - 1;
+        array.RemoveAt(removeAt);
+        model.erase(model.begin() + static_cast<ptrdiff_t>(removeAt));
+        EXPECT_EQ(std::vector<int>(array.begin(), array.end()), model) << c.before << " " << c.at << " " << c.count;
+    }
+}
+
+// A block no heap can give is refused; the items stay and the array goes on working.
+TEST(GrowableArray, RefusesWhatMemoryCannotHoldAndKeepsItsItems) {
+    const size_t tooMany[] = {SIZE_MAX, SIZE_MAX / sizeof(int), SIZE_MAX / sizeof(int) / 2};
+    for (const size_t count : tooMany) {
+        winui::GrowableArray<int> array;
+        const int items[] = {4, 5, 6};
+        ASSERT_TRUE(array.Append(items, 3));
+        EXPECT_FALSE(array.Reserve(count)) << count;
+        ASSERT_TRUE(array.Append(7));
+        EXPECT_EQ(std::vector<int>(array.begin(), array.end()), (std::vector<int>{4, 5, 6, 7})) << count;
+    }
 }
 
 // Ends itself from WM_INITDIALOG with the parameter it was given.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/file_system.h"
+#include "engine/handles.h"
 #include "engine/install_log.h"
 #include "engine/payload_extraction.h"
 
@@ -90,6 +91,31 @@ TEST(DeleteDirectoryTree, RemovesEverythingEvenTheCurrentDirectory) {
 
     DeleteDirectoryTree((base / L"never-there").c_str());  // nothing to list: nothing happens
     EXPECT_TRUE(fs::exists(base));
+}
+
+// The walk builds every entry's path in one buffer: entries deeper than MAX_PATH are reached too.
+TEST(DeleteDirectoryTree, ReachesEntriesPastMaxPath) {
+    // The folders may be left from an earlier failed run: FreshFolder's removal stops at MAX_PATH.
+    const auto makeFolder = [](const std::wstring& folder) {
+        return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    };
+    const fs::path base = FreshFolder(L"deep-tree");
+    std::wstring deepest = L"\\\\?\\" + (base / L"victim").wstring();
+    ASSERT_TRUE(makeFolder(deepest));
+    for (int level = 0; level < 12; ++level) {
+        deepest += L"\\" + std::wstring(30, wchar_t(L'a' + level));
+        ASSERT_TRUE(makeFolder(deepest)) << level;
+    }
+    const std::wstring deepFile = deepest + L"\\file.txt";
+    ASSERT_GT(deepFile.size() - 4, size_t(MAX_PATH));
+    ScopedHandle file(
+        CreateFileW(deepFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file.IsValid());
+    file.Close();
+
+    DeleteDirectoryTree((base / L"victim").c_str());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(deepFile.c_str()));
+    EXPECT_FALSE(fs::exists(base / L"victim"));
 }
 
 TEST(ExtractPayloadResource, WritesTheResourceBytes) {

@@ -86,12 +86,22 @@ TEST(InstallDirForms, BlankQuestionMarksAndTrim) {
     EXPECT_STREQ(" ", spaces);
 }
 
-std::string Expand(const std::string& dir, std::map<std::string, std::string> env, const std::string& cwd,
-                   bool expectFits = true) {
+using Environment = std::map<std::string, std::string>;
+
+ExpansionText Whole(const std::string& text) { return {text.data(), text.size(), false}; }
+
+// The context is an Environment; a name it lacks is unset.
+ExpansionText ReadFrom(void* context, const char* name) {
+    const Environment& env = *static_cast<const Environment*>(context);
+    const auto found = env.find(name);
+    return found == env.end() ? ExpansionText{"", 0, false} : Whole(found->second);
+}
+
+std::string Expand(const std::string& dir, Environment env, const std::string& cwd, bool expectFits = true) {
     char buffer[260] = {};
     std::memcpy(buffer, dir.c_str(), dir.size() + 1);
-    auto lookup = [&](const std::string& name) { return env.count(name) ? env[name] : std::string(); };
-    EXPECT_EQ(expectFits, ExpandInstallDirTemplate(buffer, sizeof buffer, lookup, cwd)) << dir;
+    const VariableLookup lookup = {&ReadFrom, &env};
+    EXPECT_EQ(expectFits, ExpandInstallDirTemplate(buffer, sizeof buffer, lookup, Whole(cwd))) << dir;
     return buffer;
 }
 
@@ -117,6 +127,35 @@ TEST(ExpandInstallDirTemplate, RefusesWhatDoesNotFitAndKeepsTheBuffer) {
     EXPECT_EQ("x", Expand("x", {}, "C:\\" + std::string(257, 'c'), false));
     const std::string fits = Expand(def, {{"PROGRAMFILES", "C:\\" + std::string(245, 'p')}}, "C:\\");
     EXPECT_EQ(259u, fits.size());
+}
+
+ExpansionText ReadTooLong(void*, const char*) { return {"", 0, true}; }
+ExpansionText ReadUnset(void*, const char*) { return {"", 0, false}; }
+
+// A value or current directory its reader could not hold makes a result that cannot fit: refused
+// when the result would contain it, of no matter when not.
+TEST(ExpandInstallDirTemplate, TextsTooLongForTheirReaderAreRefusedOnlyWhenUsed) {
+    const ExpansionText cwd = {"C:\\work", 7, false};
+    const ExpansionText longCwd = {"", 0, true};
+    struct Case {
+        const char* dir;
+        ExpansionText (*read)(void*, const char*);
+        ExpansionText currentDir;
+        const char* expected;  // nullptr: refused, the buffer as it was
+    } cases[] = {
+        {"{PROGRAMFILES}/vemtar_va2", &ReadTooLong, cwd, nullptr},
+        {"{PROGRAMFILES}/vemtar_va2", &ReadUnset, longCwd, "C:\\program files\\vemtar"},
+        {"D:/Games", &ReadTooLong, longCwd, "D:\\Games"},
+        {"x/y", &ReadUnset, longCwd, nullptr},
+        {"x/y", &ReadTooLong, cwd, "C:\\work\\x\\y"},
+    };
+    for (const Case& c : cases) {
+        char buffer[260] = {};
+        std::strcpy(buffer, c.dir);
+        const VariableLookup lookup = {c.read, nullptr};
+        EXPECT_EQ(c.expected != nullptr, ExpandInstallDirTemplate(buffer, sizeof buffer, lookup, c.currentDir)) << c.dir;
+        EXPECT_STREQ(c.expected ? c.expected : c.dir, buffer);
+    }
 }
 
 TEST(InstallDirCheck, NarrowVerdicts) {

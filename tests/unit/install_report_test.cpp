@@ -37,7 +37,40 @@ TEST(ReportCommandText, QuotesTheProgramAndKeepsTheArguments) {
         {"C:/v/", " lead", "\"C:/v/\" lead"},
         {"", "", "\"\""},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.text, ReportCommandText(c.dir, c.entry)) << c.entry;
+    for (const Case& c : cases) {
+        char text[kReportTextSize];
+        EXPECT_TRUE(ReportCommandText(c.dir, c.entry, text, sizeof text)) << c.entry;
+        EXPECT_EQ(c.text, std::string(text)) << c.entry;
+    }
+}
+
+TEST(ReportCommandText, TheLongestDirectoryAndEntryFitATextThatDoesNotIsRefused) {
+    const std::string dir = "C:/" + std::string(255, 'd') + "/";  // 259 bytes
+    const std::string entry = "a.exe " + std::string(253, 'x');   // 259 bytes
+    const struct {
+        std::string entry;
+        size_t size;
+        bool fits;
+    } cases[] = {
+        {entry, kReportTextSize, true},
+        {entry + "y", kReportTextSize, false},
+        {"a.exe", dir.size() + 8, true},
+        {"a.exe", dir.size() + 7, false},
+        {"", 0, false},
+    };
+    for (const auto& c : cases) {
+        std::string out(c.size + 1, '#');
+        EXPECT_EQ(c.fits, ReportCommandText(dir.c_str(), c.entry.c_str(), &out[0], c.size)) << c.size;
+        const std::string text = c.fits ? "\"" + dir + "a.exe\"" + c.entry.substr(5) : "";
+        if (c.size > 0) {
+            EXPECT_EQ(text, std::string(out.c_str())) << c.size;
+        }
+        EXPECT_EQ('#', out[c.size]) << "written past the end";
+    }
+    // A text past the narrow buffer is refused however much room the wide one has.
+    wchar_t wide[600];
+    EXPECT_FALSE(ComposeReportCommand(dir.c_str(), (entry + "y").c_str(), wide, 600));
+    EXPECT_STREQ(L"", wide);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/build_settings.h"
+#include "engine/decimal_text.h"
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
 #include "engine/registration.h"
@@ -236,6 +237,60 @@ TEST_F(RegistryWriter, AValueThatCannotBeSetIsLoggedWithItsError) {
     EXPECT_NE("0", code);
     EXPECT_EQ("value data: xy", lines[1]);
     EXPECT_EQ("len :2", lines[2]);
+}
+
+// The longest data a registration composes (599 units) is logged whole, also when each unit takes
+// two bytes of code page 936 or becomes CR LF.
+TEST_F(RegistryWriter, TheLongestRegistrationDataIsLoggedWhole) {
+    const std::wstring key = std::wstring(kScratchKey) + L"\\longest";
+    const std::wstring wideChars(kRegistryDataUnits - 1, L'\u6570');
+    const std::wstring lineFeeds(kRegistryDataUnits - 1, L'\n');
+    const std::string before = ReadLog();
+    WriteRegistryValue("HKCU", key.c_str(), L"wide", wideChars.c_str());
+    WriteRegistryValue("HKCU", key.c_str(), L"breaks", lineFeeds.c_str());
+
+    std::vector<std::string> expected = {"value data: " + Cp936(wideChars), "len :599", "value data: "};
+    expected.resize(expected.size() + lineFeeds.size());  // each line feed ends an empty line
+    expected.push_back("len :599");
+    EXPECT_EQ(2 * wideChars.size(), Cp936(wideChars).size());
+    EXPECT_EQ(expected, LogLinesSince(before));
+    EXPECT_EQ(wideChars, ReadValue(HKEY_CURRENT_USER, key, L"wide").data);
+}
+
+TEST(AppendDecimal, ExtremesSignsAndTheBuffersEnd) {
+    const struct {
+        const char* before;
+        int64_t value;
+        size_t size;
+        bool fits;
+        const char* after;
+    } cases[] = {
+        {"len :", 0, 7, true, "len :0"},
+        {"len :", 0, 6, false, "len :"},
+        {"", 7, 2, true, "7"},
+        {"", 7, 1, false, ""},
+        {"", -1, 3, true, "-1"},
+        {"", -1, 2, false, ""},
+        {"code ", 183, 32, true, "code 183"},
+        {"", 1000000, 32, true, "1000000"},
+        {"", INT32_MIN, 32, true, "-2147483648"},
+        {"", INT32_MAX, 32, true, "2147483647"},
+        {"", INT64_MAX, 20, true, "9223372036854775807"},
+        {"", INT64_MAX, 19, false, ""},
+        {"", INT64_MIN, 21, true, "-9223372036854775808"},
+        {"", INT64_MIN, 20, false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string out(c.size + 1, '#');
+        std::memcpy(&out[0], c.before, std::strlen(c.before) + 1);
+        EXPECT_EQ(c.fits, AppendDecimal(&out[0], c.size, c.value)) << c.value << " in " << c.size;
+        EXPECT_STREQ(c.after, out.c_str()) << c.value << " in " << c.size;
+        EXPECT_EQ('#', out[c.size]) << "written past the end";
+    }
+    // Text without a terminator inside the buffer gets nothing appended.
+    char full[4] = {'a', 'b', 'c', 'd'};
+    EXPECT_FALSE(AppendDecimal(full, sizeof full, 1));
+    EXPECT_EQ(0, std::memcmp(full, "abcd", 4));
 }
 
 // ---- Composition of the registration's values ----

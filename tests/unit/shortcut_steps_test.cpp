@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/bounded_copy.h"
 #include "engine/com_owner.h"
 #include "engine/install_settings.h"
 #include "engine/shell_link.h"
@@ -143,6 +144,46 @@ TEST(JoinPath, JoinsWhatFitsAndRefusesTheRestWhole) {
     }
 }
 
+// Narrow joins fill fixed fields: a refused one writes nothing but the empty result's terminator.
+TEST(JoinPath, NarrowPartsAndNothingWrittenBeyondTheTerminatorWhenRefused) {
+    const struct {
+        size_t size;
+        bool fits;
+        const char* joined;
+    } cases[] = {{13, true, "\"C:\\v\\a.exe\""}, {12, false, ""}, {1, false, ""}};
+    for (const auto& c : cases) {
+        std::string out(16, '#');
+        EXPECT_EQ(c.fits, JoinPath(&out[0], c.size, {"\"", "C:\\v", "\\", "a.exe", "\""})) << c.size;
+        EXPECT_STREQ(c.joined, out.c_str()) << c.size;
+        const size_t end = std::strlen(c.joined) + 1;
+        EXPECT_EQ(std::string(16 - end, '#'), out.substr(end)) << c.size;
+    }
+}
+
+TEST(AppendBounded, AppendsWhatFitsAndLeavesTheTextOtherwise) {
+    const struct {
+        const char *before, *text;
+        size_t size;
+        bool fits;
+        const char* after;
+    } cases[] = {
+        {"C:/x", "   ", 8, true, "C:/x   "},
+        {"C:/x", "   ", 7, false, "C:/x"},
+        {"", "", 1, true, ""},
+        {"", "a", 1, false, ""},
+        {"ab", "", 3, true, "ab"},
+    };
+    for (const auto& c : cases) {
+        std::string out(c.size + 1, '#');
+        std::memcpy(&out[0], c.before, std::strlen(c.before) + 1);
+        EXPECT_EQ(c.fits, AppendBounded(&out[0], c.size, c.text)) << c.before << '+' << c.text;
+        EXPECT_STREQ(c.after, out.c_str());
+        EXPECT_EQ('#', out[c.size]) << "written past the end";
+    }
+    char full[3] = {'a', 'b', 'c'};  // no terminator inside the buffer
+    EXPECT_FALSE(AppendBounded(full, sizeof full, ""));
+}
+
 TEST(WorkingDirectoryOf, CutsAtTheLastBackslash) {
     const struct {
         const wchar_t* target;
@@ -163,12 +204,28 @@ TEST(WorkingDirectoryOf, CutsAtTheLastBackslash) {
     }
 }
 
+// The folder's path, or "-" when it could not be given.
+std::wstring SpecialFolderText(int csidl, size_t units = kSpecialFolderUnits) {
+    std::vector<wchar_t> out(units + 1, L'#');
+    const bool found = SpecialFolderPath(csidl, out.data(), units);
+    EXPECT_EQ(L'#', out[units]) << "written past the end";
+    if (!found) {
+        EXPECT_STREQ(L"", out.data());
+    }
+    return found ? std::wstring(out.data()) : L"-";
+}
+
 TEST(SpecialFolderPath, ShellFoldersAndTheQuickLaunchFolder) {
-    EXPECT_EQ(ShellFolder(CSIDL_COMMON_PROGRAMS).wstring(), SpecialFolderPath(CSIDL_COMMON_PROGRAMS));
-    EXPECT_EQ(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY).wstring(), SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY));
+    EXPECT_EQ(ShellFolder(CSIDL_COMMON_PROGRAMS).wstring(), SpecialFolderText(CSIDL_COMMON_PROGRAMS));
+    EXPECT_EQ(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY).wstring(), SpecialFolderText(CSIDL_COMMON_DESKTOPDIRECTORY));
     EXPECT_EQ(ShellFolder(CSIDL_APPDATA).wstring() + L"\\Microsoft\\Internet Explorer\\Quick Launch",
-              SpecialFolderPath(CSIDL_APPDATA));
-    EXPECT_EQ(L"", SpecialFolderPath(0x7F));  // no such folder
+              SpecialFolderText(CSIDL_APPDATA));
+    EXPECT_EQ(L"-", SpecialFolderText(0x7F));  // no such folder
+
+    // A buffer one unit short of the quick-launch folder gets nothing.
+    const size_t quickLaunchUnits = SpecialFolderText(CSIDL_APPDATA).size() + 1;
+    EXPECT_EQ(L"-", SpecialFolderText(CSIDL_APPDATA, quickLaunchUnits - 1));
+    EXPECT_EQ(SpecialFolderText(CSIDL_APPDATA), SpecialFolderText(CSIDL_APPDATA, quickLaunchUnits));
 }
 
 class ShellLinkWriter : public ::testing::Test {

@@ -13,8 +13,11 @@ std::string Field(const std::string& data, size_t offset, size_t size) {
 }
 
 TEST(UninstallData, LayoutOfTheEditionsFile) {
-    const std::string data = BuildUninstallData();
+    std::string buffer(1000, '#');
+    const size_t size = BuildUninstallData(&buffer[0], buffer.size());
+    const std::string data = buffer.substr(0, size);
     ASSERT_EQ(832u, data.size());
+    EXPECT_EQ(std::string(buffer.size() - size, '#'), buffer.substr(size)) << "written past the file's bytes";
     // "Vemtar_zi2专版" in code page 936.
     EXPECT_EQ("Vemtar_zi2\xD7\xA8\xB0\xE6.lnk", Field(data, 0, 64));
     EXPECT_EQ("Vemtar_zi2\xD7\xA8\xB0\xE6", Field(data, 64, 128));
@@ -27,6 +30,12 @@ TEST(UninstallData, LayoutOfTheEditionsFile) {
         const size_t textEnd = offset + Field(data, offset, fieldSize).size();
         EXPECT_EQ(std::string(offset + fieldSize - textEnd, '\0'), data.substr(textEnd, offset + fieldSize - textEnd));
     }
+}
+
+TEST(UninstallData, ABufferTooSmallGetsNothing) {
+    std::string buffer(831, '#');
+    EXPECT_EQ(0u, BuildUninstallData(&buffer[0], buffer.size()));
+    EXPECT_EQ(std::string(831, '#'), buffer);
 }
 
 TEST(UninstallData, ReaderOfPreviousInstallHeaders) {

@@ -1,6 +1,7 @@
 // The welcome window's display path and the free-space query.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 
 #include "wizard/display_path.h"
@@ -32,6 +33,36 @@ TEST(ShortenDisplayPath, NeverGrowsPastTheBuffer) {
     const std::wstring path = L"D:\\" + std::wstring(252, L'p') + L"\\q\\r";  // 259 characters
     ASSERT_EQ(259u, path.size());
     EXPECT_EQ(path, Shorten(path, false));
+}
+
+TEST(ShortenDisplayPath, TakesOutTheFirstMarkerAndReadsTheWholeBuffer) {
+    const std::wstring full = L"D:\\" + std::wstring(249, L'p') + L"\\q\\...\\r";  // 260 units, no terminator
+    const std::wstring fullWithoutMarker = L"D:\\" + std::wstring(253, L'p') + L"\\q\\r";
+    ASSERT_EQ(kDisplayPathUnits, full.size());
+    ASSERT_EQ(kDisplayPathUnits, fullWithoutMarker.size());
+    const struct {
+        std::wstring path;
+        bool shortened;
+        std::wstring result;
+    } cases[] = {
+        {L"D:\\...\\a\\b\\name", true, L"D:\\a\\...\\name"},  // the first marker goes, wherever it is
+        {L"x\\...\\...\\y", true, L"x\\...\\y"},
+        {L"D:\\a\\...\\", true, L"D:\\...\\"},  // an empty last component stays empty
+        {full, true, L"D:\\" + std::wstring(249, L'p') + L"\\...\\r"},
+        {fullWithoutMarker, false, fullWithoutMarker},
+    };
+    for (size_t n = 0; n < sizeof cases / sizeof cases[0]; ++n) {
+        const auto& c = cases[n];
+        wchar_t buffer[kDisplayPathUnits];
+        wmemset(buffer, L'#', kDisplayPathUnits);
+        c.path.copy(buffer, kDisplayPathUnits);
+        if (c.path.size() < kDisplayPathUnits) buffer[c.path.size()] = L'\0';
+        EXPECT_EQ(c.shortened, ShortenDisplayPath(buffer, kDisplayPathUnits)) << n;
+        EXPECT_EQ(c.result, std::wstring(buffer, wcsnlen(buffer, kDisplayPathUnits))) << n;
+        // Nothing is written after the result's terminator.
+        for (size_t i = c.result.size() + 1; i < kDisplayPathUnits; ++i)
+            EXPECT_EQ(i < c.path.size() ? c.path[i] : i == c.path.size() ? L'\0' : L'#', buffer[i]) << n << " " << i;
+    }
 }
 
 TEST(DriveFreeMegabytes, MeasuresTheDriveOfThePath) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "skin/SkinIds.h"
@@ -56,6 +58,34 @@ TEST(ProgressObservers, EachRegisteredWindowIsToldOncePerValue) {
     UnregisterProgressObserver(third);
     DestroyWindow(first);
     DestroyWindow(second);
+}
+
+// Registered in any order, the windows are posted to in the order of their handle values.
+TEST(ProgressObservers, WindowsAreToldInHandleOrder) {
+    std::vector<HWND> observers;
+    for (int i = 0; i < 12; ++i) observers.push_back(MakeObserver());
+    auto byValue = [](HWND a, HWND b) { return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b); };
+    std::vector<HWND> ascending = observers;
+    std::sort(ascending.begin(), ascending.end(), byValue);
+    // Descending first, then the middle one again: each is inserted in front of or between others.
+    std::vector<HWND> registration(ascending.rbegin(), ascending.rend());
+    registration.push_back(ascending[6]);
+    for (HWND observer : registration) RegisterProgressObserver(observer);
+    UnregisterProgressObserver(ascending[3]);
+    NotifyProgressObservers(5);
+
+    std::vector<HWND> told;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, skin::kMsgProgressNotify, skin::kMsgProgressNotify, PM_REMOVE))
+        told.push_back(message.hwnd);
+    std::vector<HWND> expected = ascending;
+    expected.erase(expected.begin() + 3);
+    EXPECT_EQ(expected, told);
+
+    for (HWND observer : observers) {
+        UnregisterProgressObserver(observer);
+        DestroyWindow(observer);
+    }
 }
 
 }  // namespace

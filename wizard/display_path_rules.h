@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+
+// The welcome window's rule for shortening the install directory it shows; no window code, so
+// it builds anywhere (the native fuzz target compiles it too).
+constexpr size_t kDisplayPathUnits = 260;
+
+// Hides one more folder level just before the last component: D:\a\b\c\name becomes
+// D:\a\b\...\name, then D:\a\...\name. The first "\...\" already in the text is taken out
+// before the level is hidden. False, leaving the buffer untouched, when size is not 260, when
+// there is no level left to hide, or when the result would not fit the buffer.
+bool ShortenDisplayPath(wchar_t* path, size_t size);
