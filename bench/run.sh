@@ -117,18 +117,20 @@ first, last, jobend, report_start, report_install = (float(x) * 1e3 for x in sys
 print("silent_start_report_line", round(report_start - start))
 print("silent_install_report_line", round(report_install - last))
 print("silent_after_install_report", round(jobend - report_install))
-sleep = 1000.0
+sleep = 1000.0                     # after the stale removal, before the payload
+after_uninstall_data = 200.0       # after the uninstall data file is written, before the log is closed
 job_start = first - sleep          # the stale removal of a fresh folder takes no time
-job = jobend - job_start           # the install job thread, its 1000 ms sleep included
+job = jobend - job_start           # the install job thread, its sleeps included
 wake = job_start + math.ceil(job / 1000.0) * 1000.0   # the once-a-second poll that sees it done
 poll_wait = max(0.0, wake - jobend)
+fixed = sleep + after_uninstall_data + poll_wait
 print("silent_before_job", round(job_start - start))
 print("silent_extract", round(last - first))
-print("silent_job_work", round(job - sleep))
+print("silent_job_work", round(job - sleep - after_uninstall_data))
 print("silent_poll_wait", round(poll_wait))
-print("silent_fixed_waits", round(sleep + poll_wait))
+print("silent_fixed_waits", round(fixed))
 print("silent_after_poll", round(end - wake))
-print("silent_remainder", round((end - start) - sleep - poll_wait))
+print("silent_remainder", round((end - start) - fixed))
 EOF
 }
 
@@ -196,11 +198,11 @@ row("(c) empty Wine process", "wine_empty")
 row("Silent install, wall", "silent_wall")
 row("  before the job (Wine start, start report)", "silent_before_job")
 row("  of it: start report's line written, from process start", "silent_start_report_line")
-row("  job's own work (stale removal to last step)", "silent_job_work")
+row("  job's own work (stale removal to last step, its two sleeps excluded)", "silent_job_work")
 row("  of it: payload extraction (first to last file)", "silent_extract")
 row("  of it: install report's line written, from the last payload file", "silent_install_report_line")
-row("  of it: install report's line to the job's last file", "silent_after_install_report")
-row("  fixed waits (1000 ms sleep + polling wait)", "silent_fixed_waits")
+row("  of it: install report's line to the job's last file (the 200 ms sleep included)", "silent_after_install_report")
+row("  fixed waits (1000 ms and 200 ms sleeps + polling wait)", "silent_fixed_waits")
 row("  of it: polling wait after the job ended", "silent_poll_wait")
 row("  after the poll (exit)", "silent_after_poll")
 row("  remainder above the fixed waits", "silent_remainder")
