@@ -8,7 +8,7 @@ namespace {
 constexpr UINT kSystemTimer = 0x0118;
 
 template <class T>
-void RemoveFrom(GrowableArray<T*>& list, T* item) {
+void RemoveFrom(GrowableArray<T*>& list, const T* item) {
     for (size_t i = list.Size(); i > 0; --i) {
         if (list[i - 1] == item) list.RemoveAt(i - 1);
     }

@@ -77,9 +77,8 @@ private:
 // BeginPaint/EndPaint around a WM_PAINT handler.
 class PaintScope : NonCopyable {
 public:
-    PaintScope(HWND window, PAINTSTRUCT& record) : window_(window), record_(record) {
-        dc_ = BeginPaint(window, &record);
-    }
+    PaintScope(HWND window, PAINTSTRUCT& record)
+        : window_(window), record_(record), dc_(BeginPaint(window, &record)) {}
     ~PaintScope() { EndPaint(window_, &record_); }
     HDC Get() const { return dc_; }
 
