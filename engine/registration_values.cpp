@@ -4,10 +4,10 @@
 #include <cwchar>
 
 #include "engine/code_page.h"
+#include "engine/uninstall_key.h"
 
 namespace {
 
-const wchar_t kUninstallRoot[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const wchar_t kVendorKey[] = L"SOFTWARE\\morvi\\vemtar";
 const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
 const char kMainProgram[] = "\\vemtar.exe";

@@ -8,6 +8,7 @@
 #include "engine/code_page.h"
 #include "engine/handles.h"
 #include "engine/install_settings.h"
+#include "engine/uninstall_key.h"
 
 const wchar_t kProductWindowProperty[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
 const wchar_t kProductChildWindowProperty[] = L"{FEB89833-9EB9-4240-9647-A0FA64524977}";
@@ -17,7 +18,6 @@ namespace {
 
 constexpr size_t kLocationUnits = 260;
 constexpr size_t kUninstallKeyUnits = kLocationUnits + 64;
-const wchar_t kUninstallRoot[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 // Lives on the caller's stack for one enumeration.
 struct MarkSearch {

@@ -12,17 +12,17 @@
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
 #include "engine/special_folders.h"
+#include "engine/uninstall_key.h"
 
 namespace {
 
 constexpr DWORD kAfterUninstallDataMs = 200;
 constexpr size_t kIdUnits = 256;
-const wchar_t kUninstallKeyPrefix[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const wchar_t kUninstallKeySuffix[] = L"_is1";
 // The key prefix, an id as long as a key name may be (255 units), the suffix and the terminator.
 constexpr size_t kMaxKeyNameUnits = 255;
 constexpr size_t kUninstallKeyUnits =
-    sizeof kUninstallKeyPrefix / sizeof(wchar_t) - 1 + kMaxKeyNameUnits + sizeof kUninstallKeySuffix / sizeof(wchar_t);
+    sizeof kUninstallRoot / sizeof(wchar_t) - 1 + kMaxKeyNameUnits + sizeof kUninstallKeySuffix / sizeof(wchar_t);
 // The install directory (at most 259 units) and "\uninstall.dat" or "\unins000.dat".
 constexpr size_t kDataFileUnits = kInstallDirSize + 16;
 // The desktop folder, '\' and an id (the longer field) with ".lnk".
@@ -71,7 +71,7 @@ void RemoveUninstallKeys(const wchar_t* id) {
     if (!IsPlainName(id)) return;
     wchar_t key[kUninstallKeyUnits];
     wchar_t innoKey[kUninstallKeyUnits];
-    if (!JoinPath(key, kUninstallKeyUnits, {kUninstallKeyPrefix, id}) ||
+    if (!JoinPath(key, kUninstallKeyUnits, {kUninstallRoot, id}) ||
         !JoinPath(innoKey, kUninstallKeyUnits, {key, kUninstallKeySuffix})) {
         return;
     }
