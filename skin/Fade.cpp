@@ -19,12 +19,14 @@ bool Fader::TickIn(HWND window, UINT_PTR timerId) {
     return true;
 }
 
-bool Fader::TickOut(HWND window) {
+bool Fader::TickOut(HWND window, UINT_PTR timerId) {
     // Blocks this window's thread only, as the finish window's pause is meant to.
     if (step_ == 0 && curve_.pauseBeforeOut) Sleep(curve_.pauseBeforeOut);
     SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(FadeOutAlpha(curve_, step_)), LWA_ALPHA);
     ++step_;
-    return step_ >= kFadeSteps;
+    if (step_ < kFadeSteps) return false;
+    KillTimer(window, timerId);
+    return true;
 }
 
 }  // namespace skin

@@ -30,8 +30,9 @@ public:
     void Start(HWND window, UINT_PTR timerId, UINT interval);
     // A fade-in tick; on the last one the timer is killed and the result is true.
     bool TickIn(HWND window, UINT_PTR timerId);
-    // A fade-out tick; true when the fade is over and the window's end action is due.
-    bool TickOut(HWND window);
+    // A fade-out tick; on the last one the timer is killed and the result is true: the window's
+    // end action is due.
+    bool TickOut(HWND window, UINT_PTR timerId);
 
     int Step() const { return step_; }
 

@@ -55,8 +55,7 @@ LRESULT CFinishDlg::OnTimer(WPARAM id, LPARAM, bool&) {
     const HWND window = Hwnd();
     if (id == skin::kTimerFadeIn && fader_.TickIn(window, skin::kTimerFadeIn)) {
         fader_.Start(window, skin::kTimerFadeOut, kFadeOutMs);
-    } else if (id == skin::kTimerFadeOut && fader_.TickOut(window)) {
-        KillTimer(window, skin::kTimerFadeOut);
+    } else if (id == skin::kTimerFadeOut && fader_.TickOut(window, skin::kTimerFadeOut)) {
         ShowWindow(window, SW_HIDE);
         if (gInstallSettings.launchAfterInstall) LaunchInstalledProgram(L"vemtar.exe");
         std::exit(0);

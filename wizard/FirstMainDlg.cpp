@@ -182,16 +182,10 @@ LRESULT FirstMainDlg::OnTimer(WPARAM id, LPARAM, bool&) {
             break;
         case skin::kTimerFadeOut:
         case skin::kTimerFadeOutHide:
-            if (fader_.TickOut(window)) {
-                KillTimer(window, id);
-                ShowWindow(window, SW_HIDE);
-            }
+            if (fader_.TickOut(window, id)) ShowWindow(window, SW_HIDE);
             break;
         case skin::kTimerFadeOutExit:
-            if (fader_.TickOut(window)) {
-                KillTimer(window, id);
-                std::exit(0);
-            }
+            if (fader_.TickOut(window, id)) std::exit(0);
             break;
     }
     return 0;

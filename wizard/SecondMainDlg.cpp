@@ -184,22 +184,13 @@ LRESULT SecondMainDlg::OnTimer(WPARAM id, LPARAM, bool&) {
             fader_.TickIn(window, skin::kTimerFadeIn);
             break;
         case skin::kTimerFadeOut:
-            if (fader_.TickOut(window)) {
-                KillTimer(window, id);
-                ShowWindow(window, SW_HIDE);
-            }
+            if (fader_.TickOut(window, id)) ShowWindow(window, SW_HIDE);
             break;
         case skin::kTimerFadeOutExit:
-            if (fader_.TickOut(window)) {
-                KillTimer(window, id);
-                std::exit(0);
-            }
+            if (fader_.TickOut(window, id)) std::exit(0);
             break;
         case skin::kTimerFadeOutEndDialog:
-            if (fader_.TickOut(window)) {
-                KillTimer(window, id);
-                EndDialog(kBackResult);
-            }
+            if (fader_.TickOut(window, id)) EndDialog(kBackResult);
             break;
     }
     return 0;

@@ -91,8 +91,7 @@ LRESULT ThirdMainDlg::OnTimer(WPARAM id, LPARAM, bool&) {
         SetTimer(window, skin::kTimerProgressAnimation, kProgressTickMs, nullptr);
     } else if (id == skin::kTimerProgressAnimation) {
         Tick();
-    } else if (id == skin::kTimerFadeOut && fader_.TickOut(window)) {
-        KillTimer(window, skin::kTimerFadeOut);
+    } else if (id == skin::kTimerFadeOut && fader_.TickOut(window, skin::kTimerFadeOut)) {
         // Stays, fully transparent, under the finish notice until the process ends.
         CFinishDlg finish;
         finish.Show(GetActiveWindow());
