@@ -4,6 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+begun=$(date +%s.%N)
+since() { awk -v a="$(date +%s.%N)" -v b="$1" 'BEGIN { printf "%.0f", a - b }'; }
 export VEMTAR_WINEPREFIX="$root/build/demo/prefix"
 # The compilers first; then Wine is installed and its prefix boots while the program builds
 # (only the build tools and the x86_64 setup.exe).
@@ -13,8 +15,11 @@ echo "building the build tools and build/x86_64/setup.exe (log: build/demo/build
 tools/build.sh --demo >build/demo/build.log 2>&1 &
 build_job=$!
 tools/install-deps.sh --demo
+packages_done=$(since "$begun")
 tools/wine-prefix.sh "$VEMTAR_WINEPREFIX" >build/demo/prefix.log 2>&1 || { cat build/demo/prefix.log >&2; kill "$build_job"; exit 1; }
+prefix_done=$(since "$begun")
 wait "$build_job" || { tail -n 40 build/demo/build.log >&2; exit 1; }
+build_done=$(since "$begun")
 source tools/wine-env.sh
 target='C:\Vemtar Demo\vemtar_va2'
 trace="$WINEPREFIX/drive_c/demo-trace.txt"
@@ -42,3 +47,4 @@ echo "shortcuts:"
 echo "install log (C:\\Windows\\install.log):"
 tr -d '\r' < "$WINEPREFIX/drive_c/windows/install.log" | iconv -f GBK -t UTF-8 | sed 's/^/  /'
 awk -v f="$files" -v b="$bytes" -v s="$start" -v e="$end" 'BEGIN { printf "files: %d  bytes: %d  time: %.2f s\n", f, b, e - s }'
+echo "from the start: packages ready after ${packages_done} s, prefix after ${prefix_done} s, build after ${build_done} s, all done after $(since "$begun") s"
