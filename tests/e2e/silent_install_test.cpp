@@ -82,6 +82,8 @@ TEST(SilentInstall, DirectoryFormsLandInTheSameFolder) {
         {L"C:\\vt-e2e\\forms\\\u6e38\u620f\\x", kRoot / L"forms" / L"\u6e38\u620f" / L"x"},
         // A character code page 936 cannot hold becomes a space.
         {L"C:\\vt-e2e\\forms\\a\u0e01b", kRoot / L"forms" / L"a b"},
+        // So does one with a look-alike in code page 936 (superscript two, not '2').
+        {L"C:\\vt-e2e\\forms\\x\u00b2y", kRoot / L"forms" / L"x y"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.installed.string());

@@ -487,6 +487,29 @@ TEST_F(Wizard, CustomInstallTerminatesTheFirstRunningProduct) {
     EXPECT_EQ(1, int(first.Ended(0)) + int(second.Ended(0)));
 }
 
+// A typed character code page 936 lacks is refused as illegal, never installed as a look-alike.
+TEST_F(Wizard, TypedCharacterWithALookAlikeIsRefused) {
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    SetPathBoxText(custom, (kRoot / L"x\u00b2y").wstring());  // superscript two
+    PostClick(custom, kCustomInstall);
+    const HWND message = WaitForMessage(setup);
+    ASSERT_NE(nullptr, message);
+    EXPECT_EQ(kIllegalPathText, MessageText(message));
+    PostClick(message, 1);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : custom; }, 10000));
+    EXPECT_FALSE(fs::exists(kRoot / L"x2y"));
+    PostMessageW(custom, WM_CLOSE, 0, 0);
+    const HWND quit = WaitForQuitDialog(setup);
+    ASSERT_NE(nullptr, quit);
+    PostClick(quit, 2);
+    ExpectExitZero(setup);
+}
+
 // Waits for the wizard to end by itself with 0, answering yes to any question it asks on the way
 // (an earlier folder to be overwritten): a second install request would go on from there.
 void ExpectExitZeroAnsweringYes(RunningSetup& setup) {

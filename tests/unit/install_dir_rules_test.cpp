@@ -229,6 +229,9 @@ TEST(InstallDirCheck, WideArguments) {
     // A character code page 936 cannot hold arrives as '?' and is blanked.
     ASSERT_EQ(DirVerdict::Accepted, AcceptDirectoryArgument(L"D:\\a\u0e01b", out, sizeof out, 43));
     EXPECT_STREQ("D:\\a b", out);
+    // Also one the system would otherwise give a look-alike for: superscript two, Y acute.
+    ASSERT_EQ(DirVerdict::Accepted, AcceptDirectoryArgument(L"D:\\x\u00b2y\u00dd", out, sizeof out, 43));
+    EXPECT_STREQ("D:\\x y ", out);
 }
 
 // Directory arguments by length and form: the caller's buffer is never written past, and
