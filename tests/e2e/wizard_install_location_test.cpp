@@ -139,8 +139,9 @@ const LocationRow kRows[] = {
 TEST(DefaultDirectory, TooDeepForThePayloadGivesTheFallback) {
     DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey);
     // 210 bytes, and 221 with the product folder: the job form and the deepest path pass 259.
+    // Wine sets a 64-bit process's PROGRAMFILES from ProgramW6432 when that is present.
     const std::wstring programFiles = L"C:\\" + std::wstring(207, L'p');
-    RunningSetup setup({}, {{L"ProgramFiles", programFiles}});
+    RunningSetup setup({}, {{L"ProgramFiles", programFiles}, {L"ProgramW6432", programFiles}});
     ASSERT_TRUE(setup.Started());
     const DWORD id = setup.ProcessId();
     const HWND welcome = WaitForWindow([&] { return FindMarkedWindowOf(id, kWelcomeProperty); }, 30000);
