@@ -210,17 +210,18 @@ LRESULT FirstMainDlg::OnTimer(WPARAM id, LPARAM, bool&) {
 }
 
 LRESULT FirstMainDlg::OnShowWindow(WPARAM wParam, LPARAM lParam, bool&) {
-    // Once the install has started installDir is the job's alone: not restored, not even read.
+    // Once the install has started installDir is the job's alone: not restored, not even read,
+    // and no back notice brings this window up again.
     if (!InstallHasStarted()) {
         if (IsRealShowOrBack(wParam)) std::memcpy(gInstallSettings.installDir, rememberedDir_, kInstallDirSize);
         UpdateDisplayPath();
         InvalidateRect(Hwnd(), nullptr, TRUE);
         PlaceCustomInstallLink();
-    }
-    if (wParam == skin::kShowBackMarker) {
-        const POINT place = UnpackBackPosition(lParam);
-        MoveWindow(Hwnd(), place.x, place.y, 550, 400, TRUE);
-        ShowWindow(Hwnd(), SW_SHOW);
+        if (wParam == skin::kShowBackMarker) {
+            const POINT place = UnpackBackPosition(lParam);
+            MoveWindow(Hwnd(), place.x, place.y, 550, 400, TRUE);
+            ShowWindow(Hwnd(), SW_SHOW);
+        }
     }
     fader_.Start(Hwnd(), skin::kTimerFadeIn, 1);
     return 0;
