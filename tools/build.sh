@@ -25,7 +25,8 @@ configure() {
 configure host
 cmake --build --preset host -j "$jobs"
 
-configure x86_64 "$@"
+if [ "$demo" = 1 ]; then tests=OFF; else tests=ON; fi
+configure x86_64 -DVEMTAR_TESTS="$tests" "$@"
 if [ "$demo" = 1 ]; then
     cmake --build --preset x86_64-setup -j "$jobs"
 else

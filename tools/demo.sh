@@ -4,14 +4,17 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-tools/install-deps.sh --demo
 export VEMTAR_WINEPREFIX="$root/build/demo/prefix"
+# The compilers first; then Wine is installed and its prefix boots while the program builds
+# (only the build tools and the x86_64 setup.exe).
+tools/install-deps.sh --build
 mkdir -p build/demo
-# The prefix boots while the program builds (only the build tools and the x86_64 setup.exe).
-tools/wine-prefix.sh "$VEMTAR_WINEPREFIX" >build/demo/prefix.log 2>&1 &
-prefix_job=$!
-tools/build.sh --demo
-wait "$prefix_job" || { cat build/demo/prefix.log >&2; exit 1; }
+echo "building the build tools and build/x86_64/setup.exe (log: build/demo/build.log)"
+tools/build.sh --demo >build/demo/build.log 2>&1 &
+build_job=$!
+tools/install-deps.sh --demo
+tools/wine-prefix.sh "$VEMTAR_WINEPREFIX" >build/demo/prefix.log 2>&1 || { cat build/demo/prefix.log >&2; kill "$build_job"; exit 1; }
+wait "$build_job" || { tail -n 40 build/demo/build.log >&2; exit 1; }
 source tools/wine-env.sh
 target='C:\Vemtar Demo\vemtar_va2'
 trace="$WINEPREFIX/drive_c/demo-trace.txt"

@@ -2,22 +2,30 @@
 # Installs what the build, the demo and the tests need on a Debian 12 machine (as root), always
 # without Recommends: the fonts Wine finds, and so every screenshot, stay the same everywhere.
 # Does nothing when everything is there already.
-#   tools/install-deps.sh [--demo]     --demo: only what the demo needs (build and one install)
+#   tools/install-deps.sh [--build | --demo]
+#     --build: only what building the x86_64 setup.exe needs; --demo: that, and Wine for one
+#     install; without an option everything, the tests' tools and the 32-bit compiler included.
 set -euo pipefail
-demo_packages=(g++ cmake make python3 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
-               fonts-wqy-microhei)
-test_packages=(googletest g++-mingw-w64-i686-posix binutils-mingw-w64-i686 xvfb xauth xdotool
-               imagemagick)
-packages=("${demo_packages[@]}")
-if [ "${1:-}" != --demo ]; then packages+=("${test_packages[@]}"); fi
+build_packages=(g++ cmake make python3 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+demo_packages=(wine64 fonts-wqy-microhei)
+test_packages=(googletest g++-mingw-w64-i686-posix binutils-mingw-w64-i686 xvfb xauth xdotool imagemagick)
+packages=("${build_packages[@]}")
+case "${1:-}" in
+--build) ;;
+--demo) packages+=("${demo_packages[@]}") ;;
+"") packages+=("${demo_packages[@]}" "${test_packages[@]}") ;;
+*) echo "install-deps.sh: unknown option $1" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+[ ${#missing[@]} -gt 0 ] || exit 0
+echo "installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+install() { apt-get install -y -q --no-install-recommends "${missing[@]}"; }
+# Package lists read in an earlier call serve again; a machine without any reads them first.
+if compgen -G '/var/lib/apt/lists/*_Packages' >/dev/null && install; then exit 0; fi
+apt-get update -q
+install
