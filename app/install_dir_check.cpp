@@ -20,6 +20,7 @@ DirVerdict CheckNarrowInstallDir(const char* dir, int longestEntry) {
     TrimTrailingSpaces(jobForm);
     if (jobForm[0] == '\0' || std::strcmp(jobForm, " ") == 0) return DirVerdict::Empty;
     if (!ToJobForm(jobForm, backslashForm, sizeof jobForm)) return DirVerdict::NoRoomForPayload;
+    if (NamesARoot(jobForm)) return DirVerdict::Root;
     if (std::strlen(jobForm) + size_t(longestEntry) >= kPathRecordSize) return DirVerdict::NoRoomForPayload;
     return DirVerdict::Accepted;
 }
@@ -39,6 +40,7 @@ const wchar_t* DescribeVerdict(DirVerdict verdict) {
     switch (verdict) {
         case DirVerdict::Accepted: return L"accepted";
         case DirVerdict::Empty: return L"the install directory is empty";
+        case DirVerdict::Root: return L"the install directory is the root of a drive or share";
         case DirVerdict::TooLong: return L"the install directory is longer than 259 bytes";
         case DirVerdict::NoRoomForPayload:
             return L"the install directory leaves no room for the longest payload path";

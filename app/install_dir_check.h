@@ -4,7 +4,7 @@
 
 // Why an install directory from the command line or the default is refused before anything is
 // reported or written. The refusal ends the process with kRefusedExitCode.
-enum class DirVerdict { Accepted, Empty, TooLong, NoRoomForPayload, ForbiddenCharacter };
+enum class DirVerdict { Accepted, Empty, Root, TooLong, NoRoomForPayload, ForbiddenCharacter };
 
 constexpr int kRefusedExitCode = 87;  // ERROR_INVALID_PARAMETER
 
@@ -12,8 +12,8 @@ constexpr int kRefusedExitCode = 87;  // ERROR_INVALID_PARAMETER
 bool HasForbiddenPathCharacter(const wchar_t* dir);
 
 // Checks a code-page-936 directory as the install job will see it: not empty once trailing
-// spaces are gone, and its job form plus the longest payload path (longestEntry bytes) within
-// 259 bytes. Pure.
+// spaces are gone, not a root (its stale folders would be removed there), and its job form plus
+// the longest payload path (longestEntry bytes) within 259 bytes. Pure.
 DirVerdict CheckNarrowInstallDir(const char* dir, int longestEntry);
 
 // Checks a wide directory argument and, when it is accepted, converts it into out (outSize

@@ -4,10 +4,12 @@
 #include <objbase.h>
 
 #include "app/default_install_dir.h"
+#include "app/install_dir_check.h"
 #include "engine/build_settings.h"
 #include "engine/code_page.h"
 #include "engine/handles.h"
 #include "engine/install_settings.h"
+#include "engine/path_table.h"
 #include "engine/process_launch.h"
 #include "winui/MessageLoop.h"
 #include "winui/Module.h"
@@ -33,9 +35,13 @@ bool AnotherInstallerIsOpen() {
 }  // namespace
 
 int RunWizard(int showCommand) {
-    // A default that cannot be expanded within the buffer shows the fixed fallback instead,
-    // which the user can change in the custom-install window.
-    if (!ExpandDefaultInstallDir()) CopyBounded(gInstallSettings.installDir, kInstallDirSize, kFallbackInstallDir);
+    // A default the silent modes would refuse (too long for the buffer or for the deepest
+    // payload file, or a root) shows the fixed fallback instead, which the user can change in
+    // the custom-install window.
+    if (!ExpandDefaultInstallDir() ||
+        CheckNarrowInstallDir(gInstallSettings.installDir, kLongestPayloadPath) != DirVerdict::Accepted) {
+        CopyBounded(gInstallSettings.installDir, kInstallDirSize, kFallbackInstallDir);
+    }
     if (AnotherInstallerIsOpen()) {
         CCommonDlg message(kAlreadyRunningText, kMessageOneButton);
         message.Show(nullptr);

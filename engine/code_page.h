@@ -9,6 +9,6 @@ constexpr unsigned kNarrowCodePage = 936;
 
 // Converts into a fixed buffer. Returns false, leaving an empty string, when the text does not
 // fit (terminator included) or cannot be converted. Characters code page 936 cannot hold become
-// '?' on the way to narrow text.
+// '?' on the way to narrow text, never a similar-looking character.
 bool WideToNarrow(const wchar_t* text, char* out, size_t outSize);
 bool NarrowToWide(const char* text, wchar_t* out, size_t outUnits);

@@ -84,13 +84,7 @@ void DeleteTreeAt(wchar_t* path, size_t folderLength) {
     RemoveDirectoryW(path);
 }
 
-}  // namespace
-
-bool CreatePathDirectories(const wchar_t* path) {
-    return CreateFoldersBefore(path, L'/', true) && CreateFoldersBefore(path, L'\\', false);
-}
-
-void DeleteDirectoryTree(const wchar_t* folder) {
+void RemoveTree(const wchar_t* folder) {
     // One buffer for the whole walk: each level adds its entry's name after its own folder.
     wchar_t path[kTreePathUnits];
     if (CopyBounded(path, kTreePathUnits, folder)) {
@@ -100,4 +94,21 @@ void DeleteDirectoryTree(const wchar_t* folder) {
     // Nothing in a folder past that length can be listed; the removal is still asked for.
     SetCurrentDirectoryW(L"C:\\");
     RemoveDirectoryW(folder);
+}
+
+}  // namespace
+
+bool CreatePathDirectories(const wchar_t* path) {
+    return CreateFoldersBefore(path, L'/', true) && CreateFoldersBefore(path, L'\\', false);
+}
+
+void DeleteDirectoryTree(const wchar_t* folder) {
+    // The walk leaves the current directory on C:\; callers may still resolve relative paths
+    // against the one they had, so it comes back unless it was inside the removed tree.
+    // The system keeps a current directory of at most MAX_PATH units.
+    wchar_t current[MAX_PATH];
+    const DWORD currentLength = GetCurrentDirectoryW(MAX_PATH, current);
+    const bool restorable = currentLength > 0 && currentLength < MAX_PATH;
+    RemoveTree(folder);
+    if (restorable) SetCurrentDirectoryW(current);
 }

@@ -8,5 +8,6 @@ bool CreatePathDirectories(const wchar_t* path);
 
 // Removes a folder and everything in it. Junctions and symbolic links to folders are removed as
 // links and never followed. Failures are passed over; the folder stays when something inside
-// stays. Moves the process's current directory to C:\ so the folder is never current.
+// stays. The folder is never current while it is removed: the process's current directory is
+// on C:\ meanwhile and comes back afterwards, unless it lay inside the removed tree.
 void DeleteDirectoryTree(const wchar_t* folder);

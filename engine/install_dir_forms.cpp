@@ -6,6 +6,33 @@ namespace {
 
 bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
+// The component starting at `start`, up to the next '/' (a '/' is never a trail byte in code
+// page 936) or the end.
+size_t ComponentEnd(const char* dir, size_t start) {
+    size_t end = start;
+    while (dir[end] != '\0' && dir[end] != '/') ++end;
+    return end;
+}
+
+bool IsComponent(const char* dir, size_t start, size_t end, const char* name) {
+    const size_t length = std::strlen(name);
+    return end - start == length && std::memcmp(dir + start, name, length) == 0;
+}
+
+// Where the root of an absolute job-form directory ends; 0 for a relative one. A share root
+// takes the server and share names; fewer of them still name no folder below a share.
+size_t RootLength(const char* dir) {
+    if (dir[0] != '\0' && dir[1] == ':') return dir[2] == '/' ? 3 : 2;
+    if (dir[0] != '/') return 0;
+    if (dir[1] != '/') return 1;
+    size_t at = 2;
+    for (int name = 0; name < 2 && dir[at] != '\0'; ++name) {
+        at = ComponentEnd(dir, at);
+        if (dir[at] == '/') ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
 bool IsTrailByteAt(const char* s, size_t i) {
@@ -47,6 +74,23 @@ bool ToJobForm(char* dir, char* backslashForm, size_t dirSize) {
     dir[i] = '/';
     dir[i + 1] = '\0';
     return true;
+}
+
+bool NamesARoot(const char* jobForm) {
+    const size_t rootLength = RootLength(jobForm);
+    if (rootLength == 0) return false;
+    // ".." climbs no higher than the root, as the system resolves it.
+    int depth = 0;
+    for (size_t start = rootLength; jobForm[start] != '\0';) {
+        const size_t end = ComponentEnd(jobForm, start);
+        if (IsComponent(jobForm, start, end, "..")) {
+            if (depth > 0) --depth;
+        } else if (end > start && !IsComponent(jobForm, start, end, ".")) {
+            ++depth;
+        }
+        start = jobForm[end] == '/' ? end + 1 : end;
+    }
+    return depth == 0;
 }
 
 void ToFinalForm(char* dir) {

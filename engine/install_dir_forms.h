@@ -20,6 +20,12 @@ void TrimTrailingSpaces(char* dir);
 // separators and no added trailing separator. Returns false when the trailing '/' did not fit.
 bool ToJobForm(char* dir, char* backslashForm, size_t dirSize);
 
+// True when a job-form directory names the root of a drive or share, or the root of the current
+// drive: "/", "X:/", "//server/share/", also once "." and ".." components are resolved. Stale
+// folders are removed below the install directory, so a root must never be one. A relative
+// directory is never a root here; it lies below the current directory.
+bool NamesARoot(const char* jobForm);
+
 // Rewrites dir into the final form: every '/' becomes '\' and one trailing separator is removed.
 void ToFinalForm(char* dir);
 

@@ -48,6 +48,18 @@ bool WriteEmptyFile(const wchar_t* path) {
     return file.IsValid();
 }
 
+// A stale folder that is itself a junction or symbolic link may point anywhere: only the link
+// goes, never what it points to.
+void RemoveStaleFolder(const wchar_t* folder) {
+    const DWORD attributes = GetFileAttributesW(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        RemoveDirectoryW(folder);
+        return;
+    }
+    DeleteDirectoryTree(folder);
+}
+
 }  // namespace
 
 bool ExtractPayloadResource(WORD id, const wchar_t* type, const wchar_t* path) {
@@ -73,9 +85,7 @@ void RemoveStaleFiles(const char* jobFormDir) {
         const size_t length = wcslen(path);
         if (length > 0 && path[length - 1] == L'/') {
             path[length - 1] = L'\0';
-            const DWORD attributes = GetFileAttributesW(path);
-            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-                DeleteDirectoryTree(path);
+            RemoveStaleFolder(path);
         } else {
             DeleteFileW(path);
         }

@@ -73,10 +73,11 @@ void ReportInstallEvent(const char* reportArgument) {
     wchar_t tempFile[MAX_PATH];
     if (!GetTempFileNameW(tempDir, L"Ver", 0, tempFile)) return;
 
-    char narrowFile[kReporterCommandSize];
-    char command[kReporterCommandSize];
-    if (!WideToNarrow(tempFile, narrowFile, sizeof narrowFile) ||
-        !JoinPath(command, sizeof command, {"\"", narrowFile, "\" ", reportArgument})) {
+    // Composed in UTF-16: the temporary folder may hold characters code page 936 lacks.
+    wchar_t argument[kReporterCommandSize];
+    wchar_t command[kReporterCommandSize];
+    if (!NarrowToWide(reportArgument, argument, kReporterCommandSize) ||
+        !JoinPath(command, kReporterCommandSize, {L"\"", tempFile, L"\" ", argument})) {
         DeleteFileW(tempFile);  // the event cannot be reported: leave nothing behind
         return;
     }

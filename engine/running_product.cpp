@@ -87,8 +87,9 @@ bool PrefillInstallLocation() {
     DWORD size = sizeof data;
     DWORD type = REG_NONE;
     if (RegQueryValueExW(key.Get(), L"InstallLocation", nullptr, &type, data, &size) != ERROR_SUCCESS) return false;
-    // Only text can be a directory; a number or binary data would become a nonsense path.
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+    // Only plain text is a directory: a number or binary data would become a nonsense path, and
+    // unexpanded "%...%" text a folder below the current directory. The install writes REG_SZ.
+    if (type != REG_SZ) return false;
 
     char location[kInstallDirSize];
     if (!InstallLocationFromValue(data, size, location, sizeof location)) return false;

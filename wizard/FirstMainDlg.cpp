@@ -8,6 +8,7 @@
 #include "engine/build_settings.h"
 #include "engine/code_page.h"
 #include "engine/file_system.h"
+#include "engine/install_dir_forms.h"
 #include "engine/process_launch.h"
 #include "engine/running_product.h"
 #include "skin/SkinIds.h"
@@ -21,6 +22,7 @@
 #include "wizard/ThirdMainDlg.h"
 #include "wizard/back_position.h"
 #include "wizard/drive_space.h"
+#include "wizard/install_request.h"
 #include "wizard/progress_observers.h"
 #include "wizard/running_product_check.h"
 #include "wizard/wizard_texts.h"
@@ -34,6 +36,17 @@ constexpr UINT kIdAgreement = 2005;
 constexpr DWORD kControlStyle = WS_CHILD | SS_NOTIFY;  // shown once all exist
 constexpr float kNeededMegabytes = 22.0f;
 constexpr size_t kUrlUnits = 2048;
+
+// A root, for instance from a stored install location, would have the job remove stale folders
+// there.
+bool NamesRootDirectory(const char* dir) {
+    char jobForm[kInstallDirSize];
+    char backslashForm[kInstallDirSize];
+    if (!CopyBounded(jobForm, sizeof jobForm, dir)) return false;
+    TrimTrailingSpaces(jobForm);
+    ToJobForm(jobForm, backslashForm, sizeof jobForm);
+    return NamesARoot(jobForm);
+}
 
 void ShowMessage(const wchar_t* text) {
     CCommonDlg message(text, kMessageOneButton);
@@ -137,14 +150,18 @@ LRESULT FirstMainDlg::OnLButtonUp(WPARAM wParam, LPARAM lParam, bool&) {
 bool FirstMainDlg::ConsentGiven() const { return consent_.FrameIndex() == 1; }
 
 void FirstMainDlg::FastInstall() {
+    InstallRequest request;
+    if (!request.Taken()) return;
     wchar_t wideDir[kInstallDirSize];
     if (!NarrowToWide(gInstallSettings.installDir, wideDir, kInstallDirSize)) wideDir[0] = L'\0';
 
     if (RunningProductRefusedToClose()) std::exit(0);
     if (!ConsentGiven()) return ShowMessage(kConsentMissingText);
-    if (wideDir[0] == L'\0' || !CreatePathDirectories(wideDir)) return ShowMessage(kPathMissingText);
+    if (wideDir[0] == L'\0' || NamesRootDirectory(gInstallSettings.installDir) || !CreatePathDirectories(wideDir))
+        return ShowMessage(kPathMissingText);
     if (DriveFreeMegabytes(wideDir) < kNeededMegabytes) return ShowMessage(kDiskSpaceText);
 
+    request.Start();
     ReportInstallEvent(kBuildSettings.quickInstallReport);
     gInstallSettings.autoRun = false;
     fader_.Start(Hwnd(), skin::kTimerFadeOut, 1);
@@ -153,6 +170,7 @@ void FirstMainDlg::FastInstall() {
 }
 
 void FirstMainDlg::ChangePath() {
+    if (InstallHasStarted()) return;
     if (!ConsentGiven()) return ShowMessage(kConsentMissingText);
     gInstallSettings.autoRun = true;
     fader_.Start(Hwnd(), skin::kTimerFadeOutHide, 1);
@@ -192,17 +210,27 @@ LRESULT FirstMainDlg::OnTimer(WPARAM id, LPARAM, bool&) {
 }
 
 LRESULT FirstMainDlg::OnShowWindow(WPARAM wParam, LPARAM lParam, bool&) {
-    std::memcpy(gInstallSettings.installDir, rememberedDir_, kInstallDirSize);
-    UpdateDisplayPath();
-    InvalidateRect(Hwnd(), nullptr, TRUE);
-    PlaceCustomInstallLink();
-    if (wParam == skin::kShowBackMarker) {
-        const POINT place = UnpackBackPosition(lParam);
-        MoveWindow(Hwnd(), place.x, place.y, 550, 400, TRUE);
-        ShowWindow(Hwnd(), SW_SHOW);
+    // Once the install has started installDir is the job's alone: not restored, not even read,
+    // and no back notice brings this window up again.
+    if (!InstallHasStarted()) {
+        if (IsRealShowOrBack(wParam)) std::memcpy(gInstallSettings.installDir, rememberedDir_, kInstallDirSize);
+        UpdateDisplayPath();
+        InvalidateRect(Hwnd(), nullptr, TRUE);
+        PlaceCustomInstallLink();
+        if (wParam == skin::kShowBackMarker) {
+            const POINT place = UnpackBackPosition(lParam);
+            MoveWindow(Hwnd(), place.x, place.y, 550, 400, TRUE);
+            ShowWindow(Hwnd(), SW_SHOW);
+        }
     }
     fader_.Start(Hwnd(), skin::kTimerFadeIn, 1);
     return 0;
+}
+
+// Only a real show or the custom-install window's back notice brings the remembered directory
+// back; a hide sends WM_SHOWWINDOW too, and at a fast install that happens while the job runs.
+bool FirstMainDlg::IsRealShowOrBack(WPARAM showing) {
+    return showing == TRUE || showing == skin::kShowBackMarker;
 }
 
 LRESULT FirstMainDlg::OnDestroy(WPARAM, LPARAM, bool& handled) {

@@ -48,6 +48,7 @@ private:
     void OpenAgreement();
     void AskToCancel();
     bool ConsentGiven() const;
+    static bool IsRealShowOrBack(WPARAM showing);
 
     char rememberedDir_[kInstallDirSize] = {};
     DisplayPath displayPath_ = {};

@@ -20,6 +20,7 @@
 #include "wizard/ThirdMainDlg.h"
 #include "wizard/back_position.h"
 #include "wizard/drive_space.h"
+#include "wizard/install_request.h"
 #include "wizard/progress_observers.h"
 #include "wizard/running_product_check.h"
 #include "wizard/wizard_texts.h"
@@ -224,6 +225,8 @@ LRESULT SecondMainDlg::OnEraseBackground(WPARAM wParam, LPARAM lParam, bool& han
 }
 
 void SecondMainDlg::Install(PathTrigger trigger) {
+    InstallRequest request;
+    if (!request.Taken()) return;
     if (RunningProductRefusedToTerminate()) std::exit(0);
     wchar_t typed[kInstallDirSize] = {};
     GetWindowTextW(pathEdit_, typed, kInstallDirSize);
@@ -235,6 +238,7 @@ void SecondMainDlg::Install(PathTrigger trigger) {
         if (const wchar_t* message = CustomPathMessage(trigger, verdict)) ShowMessage(message);
         return;
     }
+    request.Start();
     gInstallSettings.createShortcuts = shortcuts_.FrameIndex() == 1;
     gInstallSettings.autoRun = autoRun_.FrameIndex() == 1;
     fader_.Start(Hwnd(), skin::kTimerFadeOut, 1);
@@ -243,6 +247,7 @@ void SecondMainDlg::Install(PathTrigger trigger) {
 }
 
 void SecondMainDlg::Browse() {
+    if (InstallHasStarted()) return;  // installDir is the job's now
     const ScopedComInit com;
     BROWSEINFOW info = {};
     info.hwndOwner = Hwnd();
@@ -254,6 +259,7 @@ void SecondMainDlg::Browse() {
 }
 
 void SecondMainDlg::GoBack() {
+    if (InstallHasStarted()) return;
     RECT place = {};
     GetWindowRect(Hwnd(), &place);
     PostMessageW(welcome_, WM_SHOWWINDOW, skin::kShowBackMarker, PackBackPosition(place.left, place.top));

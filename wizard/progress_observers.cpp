@@ -7,8 +7,18 @@
 
 namespace {
 
+// Never destroyed: the finish window may end the process from the custom-install thread while
+// the welcome window still handles registrations on the main thread, after static destructors
+// have run. The process's end gives the memory back.
+union ProcessLifetimeList {
+    constexpr ProcessLifetimeList() : list() {}
+    ~ProcessLifetimeList() {}
+    winui::GrowableArray<HWND> list;
+};
+
 SRWLOCK gObserverLock = SRWLOCK_INIT;
-winui::GrowableArray<HWND> gObservers;  // ordered by handle value, no duplicates
+ProcessLifetimeList gObserverStorage;
+winui::GrowableArray<HWND>& gObservers = gObserverStorage.list;  // ordered by handle value, no duplicates
 
 uintptr_t HandleValue(HWND window) { return reinterpret_cast<uintptr_t>(window); }
 

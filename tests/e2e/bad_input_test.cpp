@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <map>
 
 #include "../support/install_effects.h"
 #include "../support/setup_runner.h"
@@ -56,11 +57,44 @@ TEST(BadCommandLine, RefusedDirectoriesTouchNothing) {
         {"a control character", base + L"a\x01" L"b"},
         {"a pipe", base + L"a|b"},
     };
+    // Refused before anything is reported: no reporter runs and no copy of it is made.
+    const fs::path temp = kRoot / L"refused-temp";
+    const fs::path trace = kRoot / L"refused-trace.txt";
+    RemoveTree(temp);
+    fs::create_directories(temp);
+    std::error_code ignored;
+    fs::remove(trace, ignored);
+    const std::map<std::wstring, std::wstring> env = {
+        {L"VEMTAR_SAMPLE_TRACE", trace.wstring()}, {L"TMP", temp.wstring()}, {L"TEMP", temp.wstring()}};
     for (const Case& c : cases) {
-        EXPECT_EQ(87u, RunSetup({L"/verysilent", L"x", c.dir, L"0", L"0"}).exitCode) << c.what;
+        EXPECT_EQ(87u, RunSetup({L"/verysilent", L"x", c.dir, L"0", L"0"}, env).exitCode) << c.what;
     }
     EXPECT_FALSE(fs::exists(root));
     EXPECT_EQ(logBefore, InstallLog());
+    EXPECT_FALSE(fs::exists(trace));
+    EXPECT_TRUE(fs::is_empty(temp));
+}
+
+// The reporter's command line is composed in UTF-16: a temporary folder whose name code page
+// 936 cannot hold still runs it, from there.
+TEST(BadEnvironment, TemporaryFolderCodePage936CannotName) {
+    const fs::path temp = kRoot / L"temp-\u0e01\u0627";
+    const fs::path trace = kRoot / L"temp-trace.txt";
+    const fs::path dir = kRoot / L"temp-install";
+    RemoveTree(temp);
+    RemoveTree(dir);
+    fs::create_directories(temp);
+    std::error_code ignored;
+    fs::remove(trace, ignored);
+    const RunResult run = RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"},
+                                   {{L"VEMTAR_SAMPLE_TRACE", trace.wstring()}, {L"TMP", temp.wstring()},
+                                    {L"TEMP", temp.wstring()}});
+    EXPECT_EQ(2u, run.exitCode);
+    const std::vector<TraceLine> lines = ReadTrace(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::wstring::npos, lines[0].commandLine.find(L"\" 25149916_2014/3.10240.23950/2 startinstall"));
+    EXPECT_EQ(0u, lines[0].commandLine.find(L"\"" + temp.wstring() + L"\\Ver"));
+    EXPECT_TRUE(HoldsTheProduct(dir));
 }
 
 TEST(BadCommandLine, CharactersCodePage936CannotHoldBecomeSpaces) {
@@ -72,17 +106,23 @@ TEST(BadCommandLine, CharactersCodePage936CannotHoldBecomeSpaces) {
     EXPECT_EQ(1, std::distance(fs::directory_iterator(root), fs::directory_iterator()));
 }
 
-// The directory is used as given: a relative one lands below the current directory.
+// The directory is used as given: a relative one lands below the current directory, also on a
+// re-install, whose stale folders are removed before the payload is written.
 TEST(BadCommandLine, RelativeDirectoryLandsBelowTheCurrentDirectory) {
     const fs::path cwd = kRoot / L"cwd";
     RemoveTree(cwd);
+    RemoveTree(L"C:\\rel");
     fs::create_directories(cwd);
     const fs::path before = fs::current_path();
     fs::current_path(cwd);
-    const RunResult run = RunSetup({L"/verysilent", L"x", L"rel\\vemtar", L"0", L"0"});
+    const RunResult first = RunSetup({L"/verysilent", L"x", L"rel\\vemtar", L"0", L"0"});
+    WriteBytes(cwd / L"rel" / L"vemtar" / L"log" / L"old.log", "stale");
+    WriteBytes(cwd / L"rel" / L"vemtar" / L"config" / L"user.cfg", "stale");
+    const RunResult again = RunSetup({L"/verysilent", L"x", L"rel\\vemtar", L"0", L"0"});
     fs::current_path(before);
-    EXPECT_EQ(2u, run.exitCode);
-    EXPECT_TRUE(HoldsTheProduct(cwd / L"rel" / L"vemtar"));
+    EXPECT_EQ(2u, first.exitCode);
+    EXPECT_EQ(2u, again.exitCode);
+    ExpectCompleteInstall(cwd / L"rel" / L"vemtar");
     EXPECT_FALSE(fs::exists(L"C:\\rel"));
 }
 

@@ -180,6 +180,46 @@ TEST_F(FullInstall, NoShortcutSwitchKeepsOnlyTheStartMenu) {
     EXPECT_EQ(2u, ReadTrace(trace_).size());
 }
 
+size_t ProductStarts(const std::vector<TraceLine>& trace) {
+    return size_t(std::count_if(trace.begin(), trace.end(),
+                                [](const TraceLine& line) { return Lower(line.program) == L"vemtar.exe"; }));
+}
+
+// The launch flag at position 4 with five and six arguments, and the switch alone, start the
+// product once; a product that could not be written is not started and the run still ends with 2.
+TEST_F(FullInstall, LaunchRulesStartTheProductOnce) {
+    const fs::path defaultDir = L"C:\\Program Files\\vemtar_va2";
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> args;
+        fs::path folderInTheWay;  // a folder where vemtar.exe goes, or empty
+        size_t starts;
+    } cases[] = {
+        {"five arguments, flag 1", {L"/verysilent", L"x", dir_.wstring(), L"1"}, {}, 1},
+        {"six arguments, flag 1", {L"/verysilent", L"x", dir_.wstring(), L"1", L"0"}, {}, 1},
+        {"the switch alone", {L"/s"}, {}, 1},
+        {"flag 1, vemtar.exe missing", {L"/verysilent", L"x", dir_.wstring(), L"1", L"0"}, dir_ / L"vemtar.exe", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetEarlierInstalls();
+        RemoveTree(dir_);
+        RemoveTree(defaultDir);
+        std::error_code ignored;
+        fs::remove(trace_, ignored);
+        if (!c.folderInTheWay.empty()) fs::create_directories(c.folderInTheWay / L"inside");
+        ASSERT_EQ(2u, Install(c.args).exitCode);
+        // The product is started without waiting for it: its line may come after the run ended.
+        // Nothing can start when the product was not written.
+        std::vector<TraceLine> trace = ReadTrace(trace_);
+        for (int i = 0; i < 100 && ProductStarts(trace) < c.starts; ++i, trace = ReadTrace(trace_)) Sleep(100);
+        EXPECT_EQ(c.starts, ProductStarts(trace));
+        ASSERT_FALSE(trace.empty());
+        EXPECT_NE(std::wstring::npos, trace[0].commandLine.find(L"startinstall"));
+    }
+    RemoveTree(defaultDir);
+}
+
 TEST_F(FullInstall, InnoSetupLeftoversAreCleanedUp) {
     const std::wstring id = L"VemtarOld";
     std::string inno(448, '\0');

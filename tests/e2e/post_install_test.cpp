@@ -53,7 +53,7 @@ TEST(ChannelId, FromTheProgramsOwnFileName) {
         fs::create_directories(folder);
         fs::copy_file(SetupExe(), folder / c.program);
         // An earlier file stays untouched when nothing is written.
-        WriteBytes(target / L"keep" / L"marker", "");
+        WriteBytes(target / L"keep" / L"marker", "earlier");
         const RunResult run = RunProgram(folder / c.program, {L"/verysilent", L"x", target.wstring(), L"0", L"0"},
                                          {{L"VEMTAR_SAMPLE_ENCODER", c.encoderMode}});
         EXPECT_EQ(2u, run.exitCode);
@@ -62,6 +62,7 @@ TEST(ChannelId, FromTheProgramsOwnFileName) {
         if (c.written) {
             EXPECT_TRUE(SameBytes(c.content, ReadBytes(output)));
         }
+        EXPECT_EQ("earlier", ReadBytes(target / L"keep" / L"marker"));
         RemoveTree(folder);
         RemoveTree(target);
     }

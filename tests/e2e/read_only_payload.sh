@@ -1,15 +1,16 @@
 #!/bin/bash
 # A read-only payload file is neither replaced nor deleted, and the install still completes.
-# A stale folder holding a link to a folder outside the install directory loses the link at most,
-# never what it points to. Root passes every permission check, so the setup program runs as the
+# A stale folder holding a link to a folder outside the install directory, and a stale folder that
+# is itself such a link, lose the link at most, never what it points to. Root passes every permission check, so the setup program runs as the
 # unprivileged user "nobody", in a prefix of its own.
 #   read_only_payload.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 work="$(mktemp -d /tmp/vemtar-ro.XXXXXX)"
 chmod 755 "$work"
-mkdir -p "$work/home" "$work/outside"
+mkdir -p "$work/home" "$work/outside" "$work/outside-log"
 echo "must survive" > "$work/outside/keep.txt"
+echo "must survive" > "$work/outside-log/keep.txt"
 chown -R nobody:nogroup "$work"
 
 # Inside the prefix (no drive maps the machine's root), with Chinese file names intact.
@@ -35,9 +36,11 @@ inst="$work/prefix/drive_c/inst"
 as_nobody /usr/lib/wine/wine64 'C:\setup.exe' /verysilent x 'C:\inst' 0 0 || [ $? -eq 2 ] || fail "first install"
 [ -f "$inst/vemtar.ini" ] || fail "first install wrote no vemtar.ini"
 
-# A payload file made read-only by its user, and a stale folder with a link out of the tree.
+# A payload file made read-only by its user, a stale folder with a link out of the tree, and a
+# stale folder that is itself a link out of the tree.
 as_nobody sh -c "printf 'edited by the user' > '$inst/vemtar.ini' && chmod a-w '$inst/vemtar.ini'"
-as_nobody sh -c "mkdir -p '$inst/log' && ln -s '$work/outside' '$inst/log/elsewhere'"
+as_nobody sh -c "mkdir -p '$inst/tmp' && ln -s '$work/outside' '$inst/tmp/elsewhere'"
+as_nobody sh -c "ln -s '$work/outside-log' '$inst/log'"
 as_nobody sh -c "printf 'changed' > '$inst/vemtar.exe'"
 
 set +e
@@ -49,4 +52,5 @@ set -e
 cmp -s "$inst/vemtar.exe" "$build/sample-tree/vemtar.exe" || fail "vemtar.exe was not rewritten"
 cmp -s "$inst/data/games/lol.dat" "$build/sample-tree/data/games/lol.dat" || fail "data was not written"
 [ -f "$work/outside/keep.txt" ] || fail "a file outside the install directory was deleted through a link"
-echo "read-only payload file kept, link target kept, install completed: 1 passed, 0 failed"
+[ -f "$work/outside-log/keep.txt" ] || fail "a stale folder that is a link had its target's files deleted"
+echo "read-only payload file kept, link targets kept, install completed: 1 passed, 0 failed"

@@ -52,12 +52,14 @@ TEST(SilentInstall, ReinstallRemovesStaleFoldersFirst) {
     WriteBytes(target / L"gamelogo" / L"lol.png", "logo");
     WriteBytes(target / L"log" / L"old.log", "log");
     WriteBytes(target / L"linkicons" / L"a.ico", "icon");
+    WriteBytes(target / L"tmp" / L"download.part", "partial");
+    WriteBytes(target / L"skin" / L"my_theme.png", "the user's own skin");
     WriteBytes(target / L"special.txt", "changed by the user");
     WriteBytes(target / L"vtuninst.dat", "stale uninstall data");
     WriteBytes(target / L"keep.me", "not stale");
 
     ASSERT_EQ(2u, InstallInto(target).exitCode);
-    for (const wchar_t* gone : {L"gamelogo", L"log", L"linkicons", L"vtuninst.dat"})
+    for (const wchar_t* gone : {L"gamelogo", L"log", L"linkicons", L"tmp", L"vtuninst.dat", L"skin\\my_theme.png"})
         EXPECT_FALSE(fs::exists(target / gone)) << fs::path(gone).string();
     EXPECT_FALSE(fs::exists(target / L"config" / L"user_added.cfg"));
     EXPECT_FALSE(fs::exists(target / L"data" / L"extra.dat"));
@@ -80,6 +82,8 @@ TEST(SilentInstall, DirectoryFormsLandInTheSameFolder) {
         {L"C:\\vt-e2e\\forms\\\u6e38\u620f\\x", kRoot / L"forms" / L"\u6e38\u620f" / L"x"},
         // A character code page 936 cannot hold becomes a space.
         {L"C:\\vt-e2e\\forms\\a\u0e01b", kRoot / L"forms" / L"a b"},
+        // So does one with a look-alike in code page 936 (superscript two, not '2').
+        {L"C:\\vt-e2e\\forms\\x\u00b2y", kRoot / L"forms" / L"x y"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.installed.string());
@@ -100,9 +104,28 @@ TEST(SilentInstall, SwitchAloneInstallsIntoTheDefaultDirectory) {
     RemoveTree(target);
 }
 
+// A refused run reports nothing: no reporter starts (the trace file stays absent) and no
+// reporter copy appears in the temporary folder.
+void ExpectNothingReported(const fs::path& trace, const fs::path& temp) {
+    EXPECT_FALSE(fs::exists(trace));
+    for (const auto& entry : fs::directory_iterator(temp)) ADD_FAILURE() << "left in the temporary folder: " << entry.path();
+}
+
 TEST(SilentInstall, RefusedDirectoriesEndWith87AndTouchNothing) {
     const fs::path refused = kRoot / L"refused";
+    const fs::path temp = kRoot / L"refused-temp";
+    const fs::path trace = kRoot / L"refused-trace.txt";
     RemoveTree(refused);
+    RemoveTree(temp);
+    fs::create_directories(temp);
+    std::error_code ignored;
+    fs::remove(trace, ignored);
+    // A root stands for a drive whose stale folders would go: the drive of this folder is C:.
+    const fs::path cwd = kRoot / L"refused-cwd";
+    fs::create_directories(cwd);
+    const fs::path before = fs::current_path();
+    fs::current_path(cwd);
+
     const std::string logBefore = ReadBytes(L"C:\\Windows\\install.log");
     const std::wstring base = refused.wstring() + L"\\";
     const std::wstring cases[] = {
@@ -117,13 +140,29 @@ TEST(SilentInstall, RefusedDirectoriesEndWith87AndTouchNothing) {
         base + L"a<b",
         base + L"a>b",
         base + L"a\"b",
+        // Roots of the current drive, of a drive and of a share.
+        L"\\",
+        L"/",
+        L"\\  ",
+        L"C:\\",
+        L"C:",
+        L"C:/",
+        L"D:\\",
+        L"C:\\vt-e2e\\..",
+        L"\\\\vt-nohost\\share",
     };
-    for (const std::wstring& dir : cases) {
-        const RunResult run = RunSetup({L"/verysilent", L"x", dir, L"0", L"0"});
-        EXPECT_EQ(87u, run.exitCode) << "directory of " << dir.size() << " characters";
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const RunResult run = RunSetup({L"/verysilent", L"x", cases[i], L"0", L"0"},
+                                       {{L"VEMTAR_SAMPLE_TRACE", trace.wstring()}, {L"TMP", temp.wstring()},
+                                        {L"TEMP", temp.wstring()}});
+        EXPECT_EQ(87u, run.exitCode) << "case " << i << ", " << cases[i].size() << " characters";
     }
+    fs::current_path(before);
     EXPECT_FALSE(fs::exists(refused));
+    EXPECT_TRUE(FilesUnder(cwd).empty());
+    EXPECT_FALSE(fs::exists(L"C:\\vemtar.exe"));
     EXPECT_EQ(logBefore, ReadBytes(L"C:\\Windows\\install.log"));
+    ExpectNothingReported(trace, temp);
 }
 
 TEST(SilentInstall, LongestAcceptedDirectoryStillWritesEveryFile) {

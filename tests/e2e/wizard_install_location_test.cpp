@@ -124,6 +124,8 @@ const LocationRow kRows[] = {
     // Bytes that would read as "C:" and as a whole path: neither type is text.
     {"Dword", Entry::kWithValue, REG_DWORD, L"C:", false},
     {"Binary", Entry::kWithValue, REG_BINARY, L"C:\\vt-loc\\binary", false},
+    // Unexpanded, it would name a folder below the current directory.
+    {"ExpandableText", Entry::kWithValue, REG_EXPAND_SZ, L"%ProgramFiles%\\vt-loc", false},
     {"Characters259", Entry::kWithValue, REG_SZ, PathOfLength(259), true},
     {"Characters260", Entry::kWithValue, REG_SZ, PathOfLength(260), false},
     {"Characters1000", Entry::kWithValue, REG_SZ, PathOfLength(1000), false},
@@ -131,6 +133,45 @@ const LocationRow kRows[] = {
     {"Chinese128", Entry::kWithValue, REG_SZ, L"C:\\" + std::wstring(128, L'\u6e38'), true},
     {"Chinese200", Entry::kWithValue, REG_SZ, L"C:\\" + std::wstring(200, L'\u6e38'), false},
 };
+
+// A default directory that fits its buffer but leaves no room below it for the deepest payload
+// file: the wizard offers the fixed fallback, as the silent modes refuse that default.
+TEST(DefaultDirectory, TooDeepForThePayloadGivesTheFallback) {
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+    // 210 bytes, and 221 with the product folder: the job form and the deepest path pass 259.
+    // Wine sets a 64-bit process's PROGRAMFILES from ProgramW6432 when that is present.
+    const std::wstring programFiles = L"C:\\" + std::wstring(207, L'p');
+    RunningSetup setup({}, {{L"ProgramFiles", programFiles}, {L"ProgramW6432", programFiles}});
+    ASSERT_TRUE(setup.Started());
+    const DWORD id = setup.ProcessId();
+    const HWND welcome = WaitForWindow([&] { return FindMarkedWindowOf(id, kWelcomeProperty); }, 30000);
+    ASSERT_NE(nullptr, welcome);
+    ASSERT_TRUE(WaitUntilOpaque(welcome, 10000));
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForWindow(
+        [&] {
+            for (HWND window : WindowsOfSize(id, 550, 400))
+                if (window != welcome && !GetPropW(window, kWelcomeProperty)) return window;
+            return HWND(nullptr);
+        },
+        30000);
+    ASSERT_NE(nullptr, custom);
+    EXPECT_TRUE(WaitUntilOpaque(custom, 10000));
+    EXPECT_EQ(L"C:\\program files\\vemtar", PathBoxText(custom));
+    PostMessageW(custom, WM_CLOSE, 0, 0);
+    const HWND quit = WaitForWindow(
+        [&] {
+            for (HWND window : WindowsOfSize(id, 300, 150))
+                if (!GetPropW(window, kMessageProperty)) return window;
+            return HWND(nullptr);
+        },
+        30000);
+    ASSERT_NE(nullptr, quit);
+    PostClick(quit, 2);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(setup.WaitForExit(30000, exitCode));
+    EXPECT_EQ(0u, exitCode);
+}
 
 INSTANTIATE_TEST_SUITE_P(Rows, InstallLocationPrefill, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<LocationRow>& info) { return info.param.name; });

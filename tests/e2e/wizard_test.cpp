@@ -47,7 +47,7 @@ std::wstring Lower(std::wstring text) {
 size_t CountTrace(const fs::path& trace, const std::wstring& program, const std::wstring& needle = L"") {
     size_t count = 0;
     for (const TraceLine& line : ReadTrace(trace))
-        count += Lower(line.program) == program && line.commandLine.find(needle) != std::wstring::npos;
+        count += (program.empty() || Lower(line.program) == program) && line.commandLine.find(needle) != std::wstring::npos;
     return count;
 }
 
@@ -485,6 +485,147 @@ TEST_F(Wizard, CustomInstallTerminatesTheFirstRunningProduct) {
     EXPECT_EQ(149u, FilesUnder(dir_).size());
     EXPECT_FALSE(ReadRegistryString(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar").has_value());  // run-at-start off
     EXPECT_EQ(1, int(first.Ended(0)) + int(second.Ended(0)));
+}
+
+// A stored location naming a root is not installed into: the fast install answers as for a
+// directory that does not exist, and nothing is written there.
+TEST_F(Wizard, AStoredRootIsNotInstalledInto) {
+    const wchar_t kPathMissingText[] = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n\u8bf7\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", L"C:\\");
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kFastInstall);
+    const HWND message = WaitForMessage(setup);
+    ASSERT_NE(nullptr, message);
+    EXPECT_EQ(kPathMissingText, MessageText(message));
+    PostClick(message, 1);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : welcome; }, 10000));
+    CancelAndExpectExit(setup, welcome);
+    EXPECT_FALSE(fs::exists(L"C:\\vemtar.exe"));
+    EXPECT_EQ(0u, CountTrace(trace_, L"", L"/4 quickinstall"));
+}
+
+// A typed character code page 936 lacks is refused as illegal, never installed as a look-alike.
+TEST_F(Wizard, TypedCharacterWithALookAlikeIsRefused) {
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    SetPathBoxText(custom, (kRoot / L"x\u00b2y").wstring());  // superscript two
+    PostClick(custom, kCustomInstall);
+    const HWND message = WaitForMessage(setup);
+    ASSERT_NE(nullptr, message);
+    EXPECT_EQ(kIllegalPathText, MessageText(message));
+    PostClick(message, 1);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : custom; }, 10000));
+    EXPECT_FALSE(fs::exists(kRoot / L"x2y"));
+    PostMessageW(custom, WM_CLOSE, 0, 0);
+    const HWND quit = WaitForQuitDialog(setup);
+    ASSERT_NE(nullptr, quit);
+    PostClick(quit, 2);
+    ExpectExitZero(setup);
+}
+
+// Waits for the wizard to end by itself with 0, answering yes to any question it asks on the way
+// (an earlier folder to be overwritten): a second install request would go on from there.
+void ExpectExitZeroAnsweringYes(RunningSetup& setup) {
+    DWORD exitCode = 99;
+    for (int waited = 0; waited < 120000 && !setup.WaitForExit(0, exitCode); waited += 50) {
+        if (const HWND question = FindMarkedWindowOf(setup.ProcessId(), kMessageProperty)) PostClick(question, 1);
+        Sleep(50);
+    }
+    EXPECT_EQ(0u, exitCode);
+}
+
+// Install requests repeated while the first is handled (a double click, or another program):
+// the fast-install button twice; the custom-install window's button twice and Enter.
+TEST_F(Wizard, RepeatedInstallRequestsRunOneJob) {
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "custom install" : "fast install");
+        SetUp();
+        RunningSetup setup({}, Env());
+        const HWND welcome = WaitForWelcome(setup);
+        ASSERT_NE(nullptr, welcome);
+        if (custom) {
+            PostClick(welcome, kChangePath);
+            const HWND window = WaitForCustom(setup, welcome);
+            ASSERT_NE(nullptr, window);
+            PostClick(window, kCustomInstall);
+            PostClick(window, kCustomInstall);
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+        } else {
+            PostClick(welcome, kFastInstall);
+            PostClick(welcome, kFastInstall);
+        }
+        ExpectExitZeroAnsweringYes(setup);
+        EXPECT_EQ(1u, CountTrace(trace_, L"rerararadezoda.exe"));
+        EXPECT_EQ(1u, CountTrace(trace_, L"revuziz64.exe"));
+        EXPECT_EQ(custom ? 0u : 1u, CountTrace(trace_, L"", L"/4 quickinstall"));
+        EXPECT_EQ(149u, FilesUnder(dir_).size());
+    }
+}
+
+// Show-window notices reaching the welcome window while the job runs (the fade-out's own hide
+// sends one) leave the job's directory alone: a re-install removes its own stale folders, not a
+// sibling whose name is the directory joined with a stale folder's name.
+TEST_F(Wizard, ShowNoticesDuringTheJobLeaveItsDirectoryAlone) {
+    ASSERT_EQ(2u, RunSetup({L"/verysilent", L"x", dir_.wstring(), L"0", L"0"}).exitCode);
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", dir_.wstring());
+    // Many files in the first stale folder keep the removal busy while the notices arrive.
+    for (int i = 0; i < 2000; ++i) WriteBytes(dir_ / L"config" / (L"user" + std::to_wstring(i) + L".cfg"), "mine");
+    for (const wchar_t* stale : {L"log\\old.log", L"gamelogo\\a.png", L"tmp\\t.tmp"}) WriteBytes(dir_ / stale, "stale");
+    const fs::path sibling = kRoot / L"installlog";
+    RemoveTree(sibling);
+    WriteBytes(sibling / L"keep.txt", "a sibling folder");
+
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kFastInstall);
+    DWORD exitCode = 99;
+    for (int waited = 0; waited < 120000 && !setup.WaitForExit(0, exitCode); waited += 10) {
+        PostMessageW(welcome, WM_SHOWWINDOW, FALSE, 0);
+        Sleep(10);
+    }
+    EXPECT_EQ(0u, exitCode);
+    EXPECT_EQ("a sibling folder", ReadBytes(sibling / L"keep.txt"));
+    for (const wchar_t* gone : {L"log", L"gamelogo", L"tmp", L"config\\user0.cfg", L"config\\user1999.cfg"})
+        EXPECT_FALSE(fs::exists(dir_ / gone)) << fs::path(gone).string();
+    EXPECT_EQ(149u, FilesUnder(dir_).size());
+    RemoveTree(sibling);
+}
+
+// Registrations keep arriving at the welcome window while a custom install finishes and the
+// finish window ends the process from the custom-install thread.
+TEST_F(Wizard, RegistrationsWhileTheProcessEnds) {
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    ProgressObserver observer;
+    SendMessageW(welcome, 11224, reinterpret_cast<WPARAM>(observer.Hwnd()), 0);
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    PostClick(custom, kCustomInstall);
+
+    // Handles of windows that do not exist, each taken off again so the list stays short: it
+    // takes any value and only posts to it.
+    DWORD exitCode = 99;
+    const ULONGLONG deadline = GetTickCount64() + 120000;
+    for (UINT_PTR fake = 0x7ff00000; !setup.WaitForExit(0, exitCode) && GetTickCount64() < deadline; fake += 2) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(welcome, 11224, fake, 0, SMTO_ABORTIFHUNG, 1000, &ignored);
+        SendMessageTimeoutW(welcome, 11225, fake, 0, SMTO_ABORTIFHUNG, 1000, &ignored);
+        observer.Pump();
+    }
+    EXPECT_EQ(0u, exitCode);
+    observer.Pump();
+    ASSERT_FALSE(observer.Values().empty());
+    EXPECT_EQ(100, observer.Values().back());
+    EXPECT_EQ(149u, FilesUnder(dir_).size());
 }
 
 // Run by tests/e2e/wizard_small_drive.sh, which maps a small drive X: into the prefix first.

@@ -196,25 +196,40 @@ TEST(CCheckButton, EveryReleaseTogglesAndNotifies) {
     }
 }
 
+// What a mouse message leaves on the screen: the control's area is marked red first, so only
+// what the handler itself draws can make the link appear.
+Pixels ScreenAfter(HWND control, UINT message) {
+    const winui::WindowDc screen(control);
+    const RECT all = {0, 0, 60, 20};
+    const winui::Brush red(CreateSolidBrush(RGB(255, 0, 0)));
+    FillRect(screen.Get(), &all, red.Get());
+    SendMessageW(control, message, 0, 0);
+    skintest::PumpMessages();
+    return Pixels(screen.Get(), 60, 20);
+}
+
 TEST(CTextButton, DrawsTheGreenLinkOnWhiteAndPressAndReleaseLookTheSame) {
     HostWindow host;
     skin::CTextButton link;
     link.Create(host.Hwnd(), RECT{300, 320, 360, 340}, L"protocol", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 0, 2006);
-    const Pixels before(link.Look().Dc(), 60, 20);
+    const Pixels look(link.Look().Dc(), 60, 20);
     int green = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 60; ++x) {
-            const Rgb p = before.At(x, y);
+            const Rgb p = look.At(x, y);
             green += p.g > p.r + 20 && p.g > p.b + 20;
         }
     EXPECT_GT(green, 20) << "no link-coloured text";
-    EXPECT_EQ(before.At(59, 19), skintest::kWhite);
-    SendMessageW(link.Hwnd(), WM_LBUTTONDOWN, 0, 0);
-    SendMessageW(link.Hwnd(), WM_LBUTTONUP, 0, 0);
-    skintest::PumpMessages();
-    const Pixels after(link.Look().Dc(), 60, 20);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 60; ++x) ASSERT_EQ(after.At(x, y), before.At(x, y));
+    EXPECT_EQ(look.At(59, 19), skintest::kWhite);
+    // The text is drawn where the look is not the white key; elsewhere the ground stays.
+    for (const UINT message : {UINT(WM_LBUTTONDOWN), UINT(WM_LBUTTONUP)}) {
+        const Pixels shown = ScreenAfter(link.Hwnd(), message);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const Rgb want = look.At(x, y) == skintest::kWhite ? Rgb{255, 0, 0} : look.At(x, y);
+                ASSERT_EQ(shown.At(x, y), want) << "after message " << message << " at " << x << "," << y;
+            }
+    }
     ASSERT_EQ(host.clicks.size(), 1u);
     EXPECT_EQ(host.clicks[0].lParam, 2006);
 }

@@ -93,6 +93,23 @@ TEST(DeleteDirectoryTree, RemovesEverythingEvenTheCurrentDirectory) {
     EXPECT_TRUE(fs::exists(base));
 }
 
+// A relative path resolved after the removal still means what it meant before it.
+TEST(DeleteDirectoryTree, GivesTheCurrentDirectoryBack) {
+    const fs::path base = FreshFolder(L"tree-cwd");
+    fs::create_directories(base / L"stay");
+    fs::create_directories(base / L"victim" / L"a");
+    wchar_t before[MAX_PATH] = {};
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, before), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW((base / L"stay").c_str()));
+
+    DeleteDirectoryTree((base / L"victim").c_str());
+    wchar_t after[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, after);
+    SetCurrentDirectoryW(before);
+    EXPECT_FALSE(fs::exists(base / L"victim"));
+    EXPECT_EQ(fs::path(base / L"stay"), fs::path(after));
+}
+
 // The walk builds every entry's path in one buffer: entries deeper than MAX_PATH are reached too.
 TEST(DeleteDirectoryTree, ReachesEntriesPastMaxPath) {
     // The folders may be left from an earlier failed run: FreshFolder's removal stops at MAX_PATH.

@@ -173,6 +173,46 @@ TEST(InstallDirCheck, NarrowVerdicts) {
     EXPECT_EQ(DirVerdict::TooLong, CheckNarrowInstallDir(std::string(260, 'a').c_str(), longest));
 }
 
+// A root would have the job remove its stale folders right below a drive or share: refused,
+// however it is written; a folder below one is accepted.
+TEST(InstallDirCheck, RootsAreRefusedInEveryForm) {
+    struct Case {
+        const char* dir;
+        DirVerdict verdict;
+    } cases[] = {
+        {"\\", DirVerdict::Root},
+        {"/", DirVerdict::Root},
+        {"\\   ", DirVerdict::Root},
+        {"D:\\", DirVerdict::Root},
+        {"D:", DirVerdict::Root},
+        {"D:/", DirVerdict::Root},
+        {"d:\\\\", DirVerdict::Root},
+        {"C:\\.", DirVerdict::Root},
+        {"C:\\Games\\..", DirVerdict::Root},
+        {"C:\\Games\\..\\..\\.\\", DirVerdict::Root},
+        {"\\Games\\..", DirVerdict::Root},
+        {"\\\\server\\share", DirVerdict::Root},
+        {"\\\\server\\share\\", DirVerdict::Root},
+        {"\\\\server", DirVerdict::Root},
+        {"\\\\?\\C:\\", DirVerdict::Root},
+        {"D:\\Games", DirVerdict::Accepted},
+        {"D:Games", DirVerdict::Accepted},
+        {"\\Games", DirVerdict::Accepted},
+        {"C:\\Games\\..\\vemtar", DirVerdict::Accepted},
+        {"C:\\...", DirVerdict::Accepted},
+        {"\\\\server\\share\\vemtar", DirVerdict::Accepted},
+        {"\\\\?\\C:\\vemtar", DirVerdict::Accepted},
+        {"games", DirVerdict::Accepted},
+        {"..", DirVerdict::Accepted},
+        // A '\' that is the second byte of a double-byte character is no separator.
+        {"D:\\\xD3\x5C", DirVerdict::Accepted},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.verdict, CheckNarrowInstallDir(c.dir, 43)) << c.dir;
+    char out[260];
+    for (const wchar_t* root : {L"\\", L"/", L"D:", L"D:\\", L"D:/", L"\\\\server\\share"})
+        EXPECT_EQ(DirVerdict::Root, AcceptDirectoryArgument(root, out, sizeof out, 43)) << root;
+}
+
 TEST(InstallDirCheck, WideArguments) {
     char out[260];
     EXPECT_EQ(DirVerdict::Empty, AcceptDirectoryArgument(L"", out, sizeof out, 43));
@@ -189,6 +229,9 @@ TEST(InstallDirCheck, WideArguments) {
     // A character code page 936 cannot hold arrives as '?' and is blanked.
     ASSERT_EQ(DirVerdict::Accepted, AcceptDirectoryArgument(L"D:\\a\u0e01b", out, sizeof out, 43));
     EXPECT_STREQ("D:\\a b", out);
+    // Also one the system would otherwise give a look-alike for: superscript two, Y acute.
+    ASSERT_EQ(DirVerdict::Accepted, AcceptDirectoryArgument(L"D:\\x\u00b2y\u00dd", out, sizeof out, 43));
+    EXPECT_STREQ("D:\\x y ", out);
 }
 
 // Directory arguments by length and form: the caller's buffer is never written past, and

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
 #include <vector>
 
 #include "skin/SkinIds.h"
@@ -86,6 +89,65 @@ TEST(ProgressObservers, WindowsAreToldInHandleOrder) {
         UnregisterProgressObserver(observer);
         DestroyWindow(observer);
     }
+}
+
+// The list must outlive the program's static destructors: the finish window ends the process
+// with std::exit while the welcome window's thread may still handle a registration. This program,
+// started again as a helper, registers a window of the test and ends with std::exit; a handler
+// that runs after every static destructor then notifies the list, after another allocation of the
+// list's size has had the chance to take its memory.
+constexpr wchar_t kHelperVariable[] = L"VEMTAR_OBSERVER_AFTER_EXIT";
+
+HWND HelperObserver() {
+    wchar_t value[32] = {};
+    const DWORD length = GetEnvironmentVariableW(kHelperVariable, value, 32);
+    if (length == 0 || length >= 32) return nullptr;
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(value, nullptr, 16)));
+}
+
+void AfterStaticDestructors() {
+    const HWND observer = HelperObserver();
+    if (!observer) return;
+    void* reuse = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, 8 * sizeof(HWND));
+    NotifyProgressObservers(42);
+    HeapFree(GetProcessHeap(), 0, reuse);
+}
+
+// Registered before any static object is constructed, so it runs after all their destructors.
+__attribute__((constructor(101))) void RunAfterStaticDestructors() { std::atexit(&AfterStaticDestructors); }
+
+TEST(ObserverListHelper, DISABLED_RegistersThenEndsTheProcess) {
+    const HWND observer = HelperObserver();
+    ASSERT_NE(nullptr, observer);
+    RegisterProgressObserver(observer);
+    std::exit(0);
+}
+
+TEST(ProgressObservers, TheListOutlivesStaticDestructors) {
+    const HWND observer = MakeObserver();
+    ASSERT_NE(nullptr, observer);
+    wchar_t program[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    wchar_t value[32];
+    std::swprintf(value, 32, L"%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(observer)));
+    SetEnvironmentVariableW(kHelperVariable, value);
+    std::wstring command = L"\"" + std::wstring(program) +
+                           L"\" --gtest_also_run_disabled_tests --gtest_filter=ObserverListHelper.*";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION helper = {};
+    const bool started =
+        CreateProcessW(program, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &helper) != 0;
+    SetEnvironmentVariableW(kHelperVariable, nullptr);
+    ASSERT_TRUE(started);
+    DWORD exitCode = 99;
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(helper.hProcess, 60000));
+    GetExitCodeProcess(helper.hProcess, &exitCode);
+    CloseHandle(helper.hThread);
+    CloseHandle(helper.hProcess);
+    EXPECT_EQ(0u, exitCode);
+    EXPECT_EQ(std::vector<int>{42}, Received(observer));
+    DestroyWindow(observer);
 }
 
 }  // namespace
