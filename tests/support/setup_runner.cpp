@@ -15,8 +15,22 @@ fs::path BuildDir() {
     return fs::path(self).parent_path().parent_path();
 }
 
-fs::path SetupExe() { return BuildDir() / L"setup.exe"; }
-fs::path SampleTree() { return BuildDir() / L"sample-tree"; }
+fs::path SetupBuildDir() {
+    wchar_t named[MAX_PATH];
+    const DWORD units = GetEnvironmentVariableW(L"VEMTAR_SETUP_BUILD", named, MAX_PATH);
+    if (units > 0 && units < MAX_PATH) return fs::path(named);
+    return BuildDir();
+}
+
+bool SetupIs32Bit() {
+    DWORD kind = 0;
+    EXPECT_TRUE(GetBinaryTypeW(SetupExe().c_str(), &kind)) << SetupExe().string();
+    return kind == SCS_32BIT_BINARY;
+}
+
+fs::path SetupExe() { return SetupBuildDir() / L"setup.exe"; }
+fs::path SampleTree() { return SetupBuildDir() / L"sample-tree"; }
+fs::path SetupBuildFile(const fs::path& relative) { return SetupBuildDir() / relative; }
 
 std::wstring QuoteArgument(const std::wstring& arg) {
     if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;

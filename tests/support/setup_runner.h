@@ -13,10 +13,17 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-// The build folder (the one holding setup.exe), found from this test program's own path.
+// The build folder of this test program, found from its own path.
 fs::path BuildDir();
+// The build folder of the setup program under test: BuildDir(), or the folder named by the
+// variable VEMTAR_SETUP_BUILD (the tests of the shipped 32-bit program name the i686 build).
+fs::path SetupBuildDir();
+// Whether the setup program under test is a 32-bit program (PE32).
+bool SetupIs32Bit();
 fs::path SetupExe();
 fs::path SampleTree();
+// A program of the build under test, such as tests/programs/probe.exe.
+fs::path SetupBuildFile(const fs::path& relative);
 
 struct RunResult {
     bool started = false;
