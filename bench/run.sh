@@ -21,9 +21,9 @@ mkdir -p "$work"
 
 # What it needs: GNU time; the builds (tools/build.sh on a fresh machine).
 if [ ! -x /usr/bin/time ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q time || {
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends time || {
         DEBIAN_FRONTEND=noninteractive apt-get update -q
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q time
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends time
     }
 fi
 if [ ! -f "$b64/CMakeCache.txt" ] || [ ! -f "$b32/CMakeCache.txt" ]; then
@@ -50,6 +50,8 @@ if [ -z "${DISPLAY:-}" ]; then
     read -r display <&3
     export DISPLAY=":$display"
 fi
+# The prefix maps the folder of the builds as a drive of its own (no drive for the machine's root).
+export VEMTAR_BUILD_ROOT="${VEMTAR_BUILD_ROOT:-$(dirname "$b64")}"
 source tools/wine-env.sh
 trap cleanup EXIT
 tools/wine-prefix.sh "$VEMTAR_WINEPREFIX" >/dev/null
@@ -58,7 +60,7 @@ wine=/usr/lib/wine/wine64
 drive_c="$WINEPREFIX/drive_c"
 targets="$drive_c/bench"
 tree="$b64/sample-tree"
-winpath() { echo "Z:${1//\//\\}"; }
+winpath() { vemtar_wine_path "$1"; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 data="$work/samples.txt"
 : >"$data"

@@ -1,22 +1,36 @@
 #!/bin/bash
-# Builds the build tools, then the 64-bit and the 32-bit setup program with their sample
-# editions: build/x86_64/setup.exe (tested under Wine) and build/i686/setup.exe (shipped).
-#   tools/build.sh [extra cmake options for both builds]
+# Builds with the presets of CMakePresets.json: the build tools ("host"), then the 64-bit and the
+# 32-bit setup program with their sample editions: build/x86_64/setup.exe (tested under Wine)
+# and build/i686/setup.exe (shipped), with every test program.
+#   tools/build.sh [--demo] [extra cmake options for the setup builds]
+# --demo builds only what the demo needs: the build tools and the x86_64 setup.exe.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs="$(nproc)"
+demo=0
+if [ "${1:-}" = --demo ]; then demo=1; shift; fi
 
-cmake -S tools/host -B build/host -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/host -j "$jobs"
+# A build folder configured from another source folder (the build tools once were a project of
+# their own) cannot take a preset: start it afresh.
+configure() {
+    local preset="$1"; shift
+    local cache="build/$preset/CMakeCache.txt"
+    if [ -f "$cache" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$cache"; then
+        rm -rf "build/$preset"
+    fi
+    cmake --preset "$preset" "$@" >/dev/null
+}
 
-cmake -S . -B build/x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64.cmake \
-    -DVEMTAR_HOST_TOOLS="$root/build/host" "$@" >/dev/null
-cmake --build build/x86_64 -j "$jobs"
+configure host
+cmake --build --preset host -j "$jobs"
 
-cmake -S . -B build/i686 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686.cmake \
-    -DVEMTAR_HOST_TOOLS="$root/build/host" \
-    -DVEMTAR_PROGRAM64="$root/build/x86_64/sample/vemtar_stand_in.exe" "$@" >/dev/null
-cmake --build build/i686 -j "$jobs"
-
+configure x86_64 "$@"
+if [ "$demo" = 1 ]; then
+    cmake --build --preset x86_64-setup -j "$jobs"
+else
+    cmake --build --preset x86_64 -j "$jobs"
+    configure i686 "$@"
+    cmake --build --preset i686 -j "$jobs"
+fi
 ln -sfn x86_64/sample-tree build/sample-tree

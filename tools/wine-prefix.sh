@@ -1,11 +1,13 @@
 #!/bin/bash
 # Makes a fresh, throwaway Wine prefix for the tests and the demo, boots its services detached
 # (so nothing inherits a caller's output pipe) and leaves a persistent wineserver running.
+# The prefix has no drive Z: (the machine's root); the build folder is its drive Y:.
 #   tools/wine-prefix.sh [PREFIX]        default: build/wine/prefix
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [ $# -ge 1 ]; then export VEMTAR_WINEPREFIX="$1"; fi
 source "$here/wine-env.sh"
+wine=/usr/lib/wine/wine64
 
 if [ -d "$WINEPREFIX" ]; then
     /usr/lib/wine/wineserver64 -k 2>/dev/null || true
@@ -13,9 +15,10 @@ if [ -d "$WINEPREFIX" ]; then
     rm -rf "$WINEPREFIX"
 fi
 mkdir -p "$(dirname "$WINEPREFIX")"
-/usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
+"$wine" wineboot -i </dev/null >/dev/null 2>&1
+vemtar_contain_prefix "$WINEPREFIX"
 # Chinese faces resolve to the CJK font installed on the machine.
-LANG=C.UTF-8 /usr/lib/wine/wine64 reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+"$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
     /v 微软雅黑 /d 'WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1
 # Like a Windows profile, the user has a quick-launch folder with its pinned-taskbar folder.
 for profile in "$WINEPREFIX"/drive_c/users/*; do
@@ -25,5 +28,15 @@ done
 /usr/lib/wine/wineserver64 -w
 # A persistent server keeps each later Wine start cheap; it outlives this script on purpose.
 (/usr/lib/wine/wineserver64 -f -p </dev/null >/dev/null 2>&1 &)
-/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
+"$wine" wineboot </dev/null >/dev/null 2>&1
+
+# A Chinese folder name made by a Windows program must arrive intact on the Unix side.
+probe='vemtar-locale-维姆塔'
+(cd "$WINEPREFIX/drive_c" && "$wine" cmd /c mkdir "C:\\$probe" </dev/null >/dev/null 2>&1) || true
+if [ ! -d "$WINEPREFIX/drive_c/$probe" ]; then
+    echo "wine-prefix.sh: a Chinese file name written under Wine came back mangled" \
+         "(locale: $(locale charmap)); refusing to go on" >&2
+    exit 1
+fi
+rmdir "$WINEPREFIX/drive_c/$probe"
 echo "$WINEPREFIX"

@@ -32,7 +32,7 @@ ln -sfn "$mnt" "$WINEPREFIX/dosdevices/e:"
 top_before="$(ls -a "$WINEPREFIX/drive_c")"
 
 set +e
-timeout 300 /usr/lib/wine/wine64 "$build/setup.exe" /verysilent x 'E:\vemtar' 0 0
+timeout 300 "$root/tools/wine-run.sh" "$build/setup.exe" /verysilent x 'E:\vemtar' 0 0
 code=$?
 set -e
 [ "$code" -eq 2 ] || fail "the install ended with $code, not 2"

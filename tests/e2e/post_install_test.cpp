@@ -96,7 +96,8 @@ protected:
     }
 
     // Installs with Wine reporting the given Windows version; returns the verbs run, with their
-    // shortcut, in order.
+    // shortcut, sorted: each verb's handler is a process of its own, so the order in which they
+    // record themselves is the order in which Wine happened to start them, not the installer's.
     std::vector<std::wstring> InstallAs(const wchar_t* version) {
         SetRegistryString(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\setup.exe", L"Version", version, kOwnView);
         std::error_code ignored;
@@ -110,6 +111,7 @@ protected:
             const size_t verb = line.commandLine.find(L"taskbar");
             verbs.push_back(line.commandLine.substr(verb));
         }
+        std::sort(verbs.begin(), verbs.end());
         return verbs;
     }
 
@@ -124,9 +126,10 @@ TEST_F(TaskbarPin, PinnedOnlyBeforeWindows10AndRewrittenOnBoth) {
     EXPECT_EQ(std::vector<std::wstring>{L"taskbarpin " + quick}, InstallAs(L"win7"));
     EXPECT_EQ(L"-e=5", ReadShortcut(PinnedLink()).arguments);
 
-    // Again on Windows 7: the old shortcuts are unpinned first, the new one pinned.
-    EXPECT_EQ((std::vector<std::wstring>{L"taskbarunpin " + quick, L"taskbarunpin " + pinned, L"taskbarpin " + quick}),
-              InstallAs(L"win7"));
+    // Again on Windows 7: both old shortcuts are unpinned, the new one pinned.
+    std::vector<std::wstring> again{L"taskbarunpin " + quick, L"taskbarunpin " + pinned, L"taskbarpin " + quick};
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, InstallAs(L"win7"));
 
     fs::remove(PinnedLink());
     EXPECT_EQ((std::vector<std::wstring>{L"taskbarunpin " + quick}), InstallAs(L"win10"));

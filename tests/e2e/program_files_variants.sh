@@ -23,7 +23,7 @@ set_program_files() {
 
 run_setup() {
     set +e
-    /usr/lib/wine/wine64 "$build/setup.exe" /s
+    "$root/tools/wine-run.sh" "$build/setup.exe" /s
     code=$?
     set -e
 }

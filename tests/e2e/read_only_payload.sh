@@ -8,15 +8,16 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 work="$(mktemp -d /tmp/vemtar-ro.XXXXXX)"
 chmod 755 "$work"
-cp "$build/setup.exe" "$work/setup.exe"
 mkdir -p "$work/home" "$work/outside"
 echo "must survive" > "$work/outside/keep.txt"
 chown -R nobody:nogroup "$work"
 
+# Inside the prefix (no drive maps the machine's root), with Chinese file names intact.
 as_nobody() {
-    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    (cd "$work/prefix/drive_c" 2>/dev/null || cd "$work"
+     setpriv --reuid=nobody --regid=nogroup --clear-groups \
         env HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all \
-        WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d" "$@"
+        LANG=C.UTF-8 LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d" "$@")
 }
 fail() { echo "FAIL: $*"; exit 1; }
 cleanup() {
@@ -27,8 +28,11 @@ cleanup() {
 trap cleanup EXIT
 
 as_nobody /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
+rm -f "$work/prefix/dosdevices/z:"
+cp "$build/setup.exe" "$work/prefix/drive_c/setup.exe"
+chown nobody:nogroup "$work/prefix/drive_c/setup.exe"
 inst="$work/prefix/drive_c/inst"
-as_nobody /usr/lib/wine/wine64 "$work/setup.exe" /verysilent x 'C:\inst' 0 0 || [ $? -eq 2 ] || fail "first install"
+as_nobody /usr/lib/wine/wine64 'C:\setup.exe' /verysilent x 'C:\inst' 0 0 || [ $? -eq 2 ] || fail "first install"
 [ -f "$inst/vemtar.ini" ] || fail "first install wrote no vemtar.ini"
 
 # A payload file made read-only by its user, and a stale folder with a link out of the tree.
@@ -37,7 +41,7 @@ as_nobody sh -c "mkdir -p '$inst/log' && ln -s '$work/outside' '$inst/log/elsewh
 as_nobody sh -c "printf 'changed' > '$inst/vemtar.exe'"
 
 set +e
-as_nobody /usr/lib/wine/wine64 "$work/setup.exe" /verysilent x 'C:\inst' 0 0
+as_nobody /usr/lib/wine/wine64 'C:\setup.exe' /verysilent x 'C:\inst' 0 0
 code=$?
 set -e
 [ "$code" -eq 2 ] || fail "second install ended with $code, not 2"

@@ -26,7 +26,7 @@ border="$(pixel "$root/resources/skin/201.png" 0 0)"
 shoot() {
     local scene="$1"
     local log="$out/$scene.log"
-    /usr/lib/wine/wine64 "$gallery" "$scene" 60000 >"$log" 2>&1 &
+    "$root/tools/wine-run.sh" "$gallery" "$scene" 60000 >"$log" 2>&1 &
     local pid=$!
     for _ in $(seq 1 300); do
         grep -q ready "$log" 2>/dev/null && break
