@@ -7,7 +7,7 @@ namespace {
 using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
 
 // The DLLs the program links outside the KnownDLLs; loaded on first use (delay-load imports).
-const wchar_t* const kDelayLoadedDlls[] = {L"comctl32.dll", L"gdiplus.dll", L"msimg32.dll", L"netapi32.dll"};
+const wchar_t* const kDelayLoadedDlls[] = {L"gdiplus.dll", L"netapi32.dll"};
 
 bool gSearchFlagsSupported = false;
 
@@ -19,15 +19,13 @@ SetDefaultDllDirectoriesFn FindSetDefaultDllDirectories() {
         reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
 }
 
-// A module loaded by full path is found by its name later, so the delay-load helper's load by
-// name then gets this copy.
-void PreloadFromSystem32(const wchar_t* name) {
+HMODULE LoadFromSystem32ByPath(const wchar_t* name) {
     wchar_t system[MAX_PATH];
     wchar_t path[MAX_PATH + 16];
     const UINT units = GetSystemDirectoryW(system, MAX_PATH);
-    if (units == 0 || units >= MAX_PATH) return;
-    if (!JoinPath(path, MAX_PATH + 16, {system, L"\\", name})) return;
-    LoadLibraryW(path);  // kept for the whole process
+    if (units == 0 || units >= MAX_PATH) return nullptr;
+    if (!JoinPath(path, MAX_PATH + 16, {system, L"\\", name})) return nullptr;
+    return LoadLibraryW(path);
 }
 
 }  // namespace
@@ -39,8 +37,15 @@ bool RestrictDllSearchToSystem32() {
         return true;
     }
     SetDllDirectoryW(L"");
-    for (const wchar_t* name : kDelayLoadedDlls) PreloadFromSystem32(name);
+    // A module loaded by full path is found by its name later: the delay-load helper's load by
+    // name then gets this copy.
+    for (const wchar_t* name : kDelayLoadedDlls) LoadFromSystem32ByPath(name);
     return false;
+}
+
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+    if (!gSearchFlagsSupported) return LoadFromSystem32ByPath(name);
+    return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 HMODULE LoadProductLibrary(const wchar_t* fullPath) {

@@ -9,6 +9,10 @@
 // program links on first use from System32 by full path instead. False in that case.
 bool RestrictDllSearchToSystem32();
 
+// Loads a system DLL outside the KnownDLLs by name, from System32 only; kept for the whole
+// process. Null when it cannot be loaded.
+HMODULE LoadSystemLibrary(const wchar_t* name);
+
 // Loads a DLL of the product from its full path. Its own dependencies are looked for beside it
 // and in System32 only.
 HMODULE LoadProductLibrary(const wchar_t* fullPath);
