@@ -21,3 +21,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The tests of the shipped 32-bit program need Wine's 32-bit DLLs of the installed version.
+# Without them those tests are skipped, with the reason; everything else still runs.
+if [ "${1:-}" != --demo ]; then
+    "$(dirname "${BASH_SOURCE[0]}")/wine32-fetch.sh" >/dev/null ||
+        echo "install-deps.sh: no 32-bit Wine DLLs fetched; the i686 tests will be skipped" >&2
+fi

@@ -25,6 +25,7 @@ const wchar_t* const kPlantedNames[] = {L"msimg32", L"netapi32", L"gdiplus", L"c
 class DllPlanting : public ::testing::Test {
 protected:
     void SetUp() override {
+        SKIP_UNLESS_SETUP_RUNS();
         RemoveTree(kFolder.parent_path());
         fs::create_directories(kFolder);
         fs::copy_file(SetupExe(), PlantedSetup());

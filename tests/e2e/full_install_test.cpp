@@ -67,6 +67,7 @@ void ExpectShortcut(const fs::path& link, const fs::path& target, const std::wst
 class FullInstall : public ::testing::Test {
 protected:
     void SetUp() override {
+        SKIP_UNLESS_SETUP_RUNS();
         fs::create_directories(PinnedFolder());  // as in a Windows profile
         ForgetEarlierInstalls();
         RemoveTree(dir_);

@@ -32,6 +32,7 @@ struct ChannelCase {
 };
 
 TEST(ChannelId, FromTheProgramsOwnFileName) {
+    SKIP_UNLESS_SETUP_RUNS();
     const std::string id10086 = SampleEncoding("10086");
     const ChannelCase cases[] = {
         {L"plain", L"setup.exe", L"", false, ""},

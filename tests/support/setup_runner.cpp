@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <fstream>
@@ -16,10 +17,16 @@ fs::path BuildDir() {
 }
 
 fs::path SetupBuildDir() {
-    wchar_t named[MAX_PATH];
-    const DWORD units = GetEnvironmentVariableW(L"VEMTAR_SETUP_BUILD", named, MAX_PATH);
-    if (units > 0 && units < MAX_PATH) return fs::path(named);
-    return BuildDir();
+    const std::wstring option = L"--setup-build=";
+    int count = 0;
+    wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+    fs::path dir = BuildDir();
+    for (int i = 1; args && i < count; ++i) {
+        const std::wstring arg = args[i];
+        if (arg.compare(0, option.size(), option) == 0) dir = (BuildDir() / arg.substr(option.size())).lexically_normal();
+    }
+    LocalFree(args);
+    return dir;
 }
 
 bool SetupIs32Bit() {
@@ -31,6 +38,33 @@ bool SetupIs32Bit() {
 fs::path SetupExe() { return SetupBuildDir() / L"setup.exe"; }
 fs::path SampleTree() { return SetupBuildDir() / L"sample-tree"; }
 fs::path SetupBuildFile(const fs::path& relative) { return SetupBuildDir() / relative; }
+
+fs::path DefaultInstallDir() {
+    return fs::path(SetupIs32Bit() ? L"C:\\Program Files (x86)" : L"C:\\Program Files") / L"vemtar_va2";
+}
+
+namespace {
+
+std::string ProbeVerdict() {
+    const fs::path probe = SetupBuildFile(L"tests\\programs\\probe.exe");
+    const unsigned long bits = SetupIs32Bit() ? 32 : 64;
+    const std::string what = std::to_string(bits) + "-bit Windows programs cannot run on this machine: ";
+    if (!fs::exists(probe)) return what + "the probe " + probe.string() + " is missing";
+    const RunResult run = RunProgram(probe, {});
+    if (!run.started) return what + "the probe did not start (error " + std::to_string(GetLastError()) + ")";
+    if (run.exitCode != bits) {
+        return what + "the probe ended with " + std::to_string(run.exitCode) + " instead of " + std::to_string(bits) +
+               " (are Wine's 32-bit DLLs on WINEDLLPATH? tools/wine32-fetch.sh)";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string WhySetupCannotRun() {
+    static const std::string verdict = ProbeVerdict();
+    return verdict;
+}
 
 std::wstring QuoteArgument(const std::wstring& arg) {
     if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
