@@ -24,6 +24,6 @@ VEMTAR_WINE32_PREFIX="$prefix" "$here/wine32-run.sh" "$probe" </dev/null >/dev/n
 code=$?
 if [ "$code" -ne 32 ]; then
     reason="$(grep -v '^\s*$' "$err" | head -n 1)"
-    skipped "the 32-bit probe ended with $code${reason:+ ($reason)}"
+    skipped "the 32-bit probe ended with $code, not 32${reason:+ ($reason)}"
 fi
 echo "i686 tests: 32-bit Windows programs run here (prefix $prefix)"
