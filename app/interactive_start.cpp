@@ -7,6 +7,7 @@
 #include "app/install_dir_check.h"
 #include "engine/build_settings.h"
 #include "engine/code_page.h"
+#include "engine/dll_search.h"
 #include "engine/handles.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
@@ -30,6 +31,19 @@ bool AnotherInstallerIsOpen() {
         return true;
     }
     return false;
+}
+
+using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+
+// The common controls are not a KnownDLL: loaded by name from System32 only, never linked.
+void InitBarControls() {
+    HMODULE controls = LoadSystemLibrary(L"comctl32.dll");
+    if (!controls) return;
+    const InitCommonControlsExFn init = reinterpret_cast<InitCommonControlsExFn>(
+        reinterpret_cast<void*>(GetProcAddress(controls, "InitCommonControlsEx")));
+    if (!init) return;
+    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_BAR_CLASSES};
+    init(&classes);
 }
 
 }  // namespace
@@ -66,8 +80,7 @@ int RunWizard(int showCommand) {
 
 void RunInteractive(HINSTANCE instance, int showCommand) {
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
+    InitBarControls();
     winui::Module::Init(instance);
     RunWizard(showCommand);
     if (SUCCEEDED(com)) CoUninitialize();

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/interactive_start.h"
 #include "app/silent_install.h"
+#include "engine/dll_search.h"
 #include "winui/GrowableArray.h"
 
 namespace {
@@ -25,6 +26,8 @@ void TraceCommandLine(int argc, wchar_t** argv) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    // Before anything can load a DLL by name: none may come from the program's own folder.
+    RestrictDllSearchToSystem32();
     TraceCommandLine(__argc, __wargv);
     const StartPlan plan = ReadCommandLine(__argc, __wargv, IsSilentSwitch);
     if (plan.mode != RunMode::Interactive) return RunSilentInstall(plan);

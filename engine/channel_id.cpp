@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/code_page.h"
+#include "engine/dll_search.h"
 #include "engine/handles.h"
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
@@ -63,7 +64,7 @@ bool WriteChannelId(const wchar_t* wideInstallDir) {
     if (!IsDirectory(configDir)) CreateDirectoryW(configDir, nullptr);
 
     // Loaded from its full path and kept until the process ends.
-    HMODULE encoder = LoadLibraryW(encoderPath);
+    HMODULE encoder = LoadProductLibrary(encoderPath);
     if (!encoder) return false;
     EncodeFn encode = reinterpret_cast<EncodeFn>(reinterpret_cast<void*>(GetProcAddress(encoder, "vemtar_encode")));
     if (!encode) return false;

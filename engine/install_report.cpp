@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include "engine/handles.h"
 #include "engine/path_table.h"
 #include "engine/process_launch.h"
+#include "engine/registry_view.h"
 
 namespace {
 
@@ -13,10 +15,9 @@ constexpr size_t kReportCommandUnits = 260;
 }  // namespace
 
 bool VendorRootKeyExists() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\morvi", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
+    ScopedKey key;
+    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\morvi", 0, KEY_READ | kRegistryView, key.Receive()) ==
+           ERROR_SUCCESS;
 }
 
 void RunInstallReports(const char* jobFormDir) {

@@ -7,6 +7,7 @@
 #include "engine/handles.h"
 #include "engine/install_log.h"
 #include "engine/registration.h"
+#include "engine/registry_view.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ bool WriteRegistryValue(const char* hiveName, const wchar_t* keyPath, const wcha
     InstallLog log(InstallLog::Mode::Append);
     ScopedKey key;
     const size_t length = std::wcslen(data);
-    const LONG created = RegCreateKeyW(RootKeyForHive(hiveName), keyPath, key.Receive());
+    const LONG created = RegCreateKeyExW(RootKeyForHive(hiveName), keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                         KEY_SET_VALUE | kRegistryView, nullptr, key.Receive(), nullptr);
     // The registry calls return their error code and leave the thread's last error alone, so the
     // returned code is the one logged: the last error would be a stale one.
     if (created != ERROR_SUCCESS) {

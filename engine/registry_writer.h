@@ -6,7 +6,7 @@
 // HKEY_LOCAL_MACHINE.
 HKEY RootKeyForHive(const char* hiveName);
 
-// Creates or opens keyPath below the hive's root (the process's own registry view) and sets one
+// Creates or opens keyPath below the hive's root (in the 32-bit registry view) and sets one
 // REG_SZ value. Every call leaves its lines in the install log: the failures, then the data (a
 // data line longer than the log's line buffer is passed over; registration data always fits) and
 // its length. A failure is only logged; the result is always true.

@@ -8,6 +8,7 @@
 #include "engine/code_page.h"
 #include "engine/handles.h"
 #include "engine/install_settings.h"
+#include "engine/registry_view.h"
 #include "engine/uninstall_key.h"
 
 const wchar_t kProductWindowProperty[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
@@ -82,7 +83,7 @@ bool PrefillInstallLocation() {
     }
 
     ScopedKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, wideKey, 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, wideKey, 0, KEY_READ | kRegistryView, key.Receive()) != ERROR_SUCCESS) return false;
     BYTE data[kLocationUnits * sizeof(wchar_t)];
     DWORD size = sizeof data;
     DWORD type = REG_NONE;

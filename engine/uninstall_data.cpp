@@ -11,6 +11,7 @@
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
+#include "engine/registry_view.h"
 #include "engine/special_folders.h"
 #include "engine/uninstall_key.h"
 
@@ -75,8 +76,8 @@ void RemoveUninstallKeys(const wchar_t* id) {
         !JoinPath(innoKey, kUninstallKeyUnits, {key, kUninstallKeySuffix})) {
         return;
     }
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, key);
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, innoKey);
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key, kRegistryView, 0);
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, innoKey, kRegistryView, 0);
 }
 
 void CleanPreviousRegistration(const wchar_t* wideInstallDir) {

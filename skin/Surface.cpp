@@ -35,7 +35,8 @@ void Surface::SolidFill(COLORREF colour) {
 
 bool Surface::KeyedCopyTo(HDC dest) const {
     if (!dc_) return false;
-    return TransparentBlt(dest, 0, 0, width_, height_, dc_.Get(), 0, 0, width_, height_, kWhiteKey) != FALSE;
+    // gdi32 is a KnownDLL; msimg32, whose TransparentBlt forwards here, is not.
+    return GdiTransparentBlt(dest, 0, 0, width_, height_, dc_.Get(), 0, 0, width_, height_, kWhiteKey) != FALSE;
 }
 
 bool Surface::CopyTo(HDC dest, int x, int y) const {

@@ -21,11 +21,23 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -gt 0 ] || exit 0
-echo "installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-install() { apt-get install -y -q --no-install-recommends "${missing[@]}"; }
-# Package lists read in an earlier call serve again; a machine without any reads them first.
-if compgen -G '/var/lib/apt/lists/*_Packages' >/dev/null && install; then exit 0; fi
-apt-get update -q
-install
+install_missing() {
+    [ ${#missing[@]} -gt 0 ] || return 0
+    echo "installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    # Package lists read in an earlier call serve again; a machine without any reads them first.
+    if compgen -G '/var/lib/apt/lists/*_Packages' >/dev/null &&
+        apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+        return 0
+    fi
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+install_missing
+
+# The tests of the shipped 32-bit program need Wine's 32-bit DLLs of the installed version.
+# Without them those tests are skipped, with the reason; everything else still runs.
+if [ -z "${1:-}" ]; then
+    "$(dirname "${BASH_SOURCE[0]}")/wine32-fetch.sh" >/dev/null ||
+        echo "install-deps.sh: no 32-bit Wine DLLs fetched; the i686 tests will be skipped" >&2
+fi

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Lists the resources of a Windows executable: one line per resource, "TYPE ID LANGUAGE SIZE".
-Named types and ids are printed as their names, numbered ones as numbers."""
+Named types and ids are printed as their names, numbered ones as numbers.
+  pe_resources.py EXE                 the list
+  pe_resources.py EXE TYPE ID         the bytes of that resource (each language), to stdout"""
 import struct
 import sys
 
 
-def read_resources(path):
+def read_resources(path, with_data=False):
     data = open(path, "rb").read()
     pe = struct.unpack_from("<I", data, 0x3C)[0]
     if data[pe:pe + 4] != b"PE\0\0":
@@ -37,14 +39,30 @@ def read_resources(path):
             yield key, target
 
     found = []
+    def file_offset(rva):
+        for k in range(sections):
+            virtual_size, va, raw_size, raw_ptr = struct.unpack_from("<IIII", data, table + k * 40 + 8)
+            if va <= rva < va + max(virtual_size, raw_size):
+                return raw_ptr + (rva - va)
+        raise SystemExit(f"{path}: resource data outside every section")
+
     for rtype, t in entries(0):
         for rid, i in entries(t & 0x7FFFFFFF):
             for lang, leaf in entries(i & 0x7FFFFFFF):
-                _, size = struct.unpack_from("<II", data, base + leaf)
-                found.append((rtype, rid, lang, size))
+                rva, size = struct.unpack_from("<II", data, base + leaf)
+                if with_data:
+                    start = file_offset(rva)
+                    found.append((rtype, rid, lang, size, data[start:start + size]))
+                else:
+                    found.append((rtype, rid, lang, size))
     return found
 
 
 if __name__ == "__main__":
-    for rtype, rid, lang, size in read_resources(sys.argv[1]):
-        print(rtype, rid, lang, size)
+    if len(sys.argv) == 4:
+        for rtype, rid, lang, size, data in read_resources(sys.argv[1], with_data=True):
+            if str(rtype) == sys.argv[2] and str(rid) == sys.argv[3]:
+                sys.stdout.buffer.write(data)
+    else:
+        for rtype, rid, lang, size in read_resources(sys.argv[1]):
+            print(rtype, rid, lang, size)

@@ -22,7 +22,10 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 tools/wine-prefix.sh >/dev/null
+# The shipped 32-bit program's prefix, and one line on whether 32-bit programs run here.
+tools/wine32-prefix.sh
 stop() {
+    WINEPREFIX="$root/build/wine32/prefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
     /usr/lib/wine/wineserver64 -k 2>/dev/null || true
     /usr/lib/wine/wineserver64 -w 2>/dev/null || true
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi

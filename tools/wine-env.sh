@@ -13,6 +13,11 @@ if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
     echo "wine-env.sh: the locale C.UTF-8 is missing here; Chinese file names would fail under Wine" >&2
     return 1 2>/dev/null || exit 1
 fi
+# A prefix for the shipped 32-bit program (tools/wine32-prefix.sh) has Wine's 32-bit DLLs beside
+# it (tools/wine32-fetch.sh): with them on WINEDLLPATH, wine64 runs 32-bit programs (WoW64).
+if [ -d "$(dirname "$WINEPREFIX")/dlls/i386-windows" ]; then
+    export WINEDLLPATH="$(dirname "$WINEPREFIX")/dlls"
+fi
 # The prefix's Desktop and Documents folders link into HOME: keep them in the sandbox too.
 export HOME="$(dirname "$WINEPREFIX")/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"

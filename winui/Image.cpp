@@ -187,7 +187,8 @@ bool Image::AlphaBlend(HDC dest, int xDest, int yDest, int width, int height, in
     std::unique_ptr<SourceDc> temporary;
     const HDC source = SourceDcFor(temporary);
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, static_cast<BYTE>(hasAlpha_ ? AC_SRC_ALPHA : 0)};
-    return ::AlphaBlend(dest, xDest, yDest, width, height, source, xSource, ySource, width, height, blend) != FALSE;
+    // gdi32 is a KnownDLL; msimg32, whose AlphaBlend forwards here, is not.
+    return ::GdiAlphaBlend(dest, xDest, yDest, width, height, source, xSource, ySource, width, height, blend) != FALSE;
 }
 
 bool Image::BitBlt(HDC dest, int xDest, int yDest, int width, int height, int xSource, int ySource) const {

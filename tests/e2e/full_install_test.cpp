@@ -15,6 +15,7 @@ const fs::path kRoot = L"C:\\vt-e2e";
 const std::wstring kName = L"Vemtar_zi2\u4e13\u7248";  // the edition's display and shortcut name
 const std::wstring kUninstallRoot = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const std::wstring kUninstallKey = kUninstallRoot + L"\\" + kName;
+const std::wstring kWow64UninstallRoot = L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const std::wstring kVendorKey = L"SOFTWARE\\morvi\\vemtar";
 const std::wstring kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const std::wstring kWebSite = L"https://www.vemtar.com/";
@@ -30,6 +31,7 @@ fs::path DesktopFolder() { return SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY); 
 void ForgetEarlierInstalls() {
     DeleteRegistryTree(HKEY_LOCAL_MACHINE, L"SOFTWARE\\morvi");
     DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey, kView64);
     DeleteRegistryValue(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar");
     RemoveTree(StartMenuFolder());
     std::error_code ignored;
@@ -67,6 +69,7 @@ void ExpectShortcut(const fs::path& link, const fs::path& target, const std::wst
 class FullInstall : public ::testing::Test {
 protected:
     void SetUp() override {
+        SKIP_UNLESS_SETUP_RUNS();
         fs::create_directories(PinnedFolder());  // as in a Windows profile
         ForgetEarlierInstalls();
         RemoveTree(dir_);
@@ -102,6 +105,9 @@ TEST_F(FullInstall, SilentInstallRegistersAndLinksEverything) {
     EXPECT_EQ(std::vector<std::wstring>{L"path"}, RegistryValueNames(HKEY_LOCAL_MACHINE, kVendorKey));
     EXPECT_EQ(d + L"\\vemtar.exe", ReadRegistryString(HKEY_LOCAL_MACHINE, kVendorKey, L"path").value_or(L""));
     EXPECT_FALSE(ReadRegistryString(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar").has_value());
+    // Both builds write where the shipped 32-bit program does: Wow6432Node of the 64-bit registry.
+    EXPECT_TRUE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kWow64UninstallRoot + L"\\" + kName, kView64));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, kView64));
 
     // The log: the uninstall-data lines, then two lines per registry value.
     const std::vector<std::wstring> log = ReadCrLfLines(L"C:\\Windows\\install.log");

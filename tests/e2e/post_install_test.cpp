@@ -32,6 +32,7 @@ struct ChannelCase {
 };
 
 TEST(ChannelId, FromTheProgramsOwnFileName) {
+    SKIP_UNLESS_SETUP_RUNS();
     const std::string id10086 = SampleEncoding("10086");
     const ChannelCase cases[] = {
         {L"plain", L"setup.exe", L"", false, ""},
@@ -83,7 +84,7 @@ protected:
         const std::wstring standIn = L"\"" + (BuildDir() / L"sample" / L"vemtar_stand_in.exe").wstring() + L"\" ";
         for (const wchar_t* verb : {L"taskbarpin", L"taskbarunpin"})
             SetRegistryString(HKEY_CLASSES_ROOT, std::wstring(L"lnkfile\\shell\\") + verb + L"\\command", L"",
-                              standIn + verb + L" \"%1\"");
+                              standIn + verb + L" \"%1\"", kOwnView);
         fs::create_directories(PinnedLink().parent_path());  // as in a Windows profile
         std::error_code ignored;
         fs::remove(QuickLaunchLink(), ignored);
@@ -91,16 +92,16 @@ protected:
         RemoveTree(dir_);
     }
     void TearDown() override {
-        DeleteRegistryTree(HKEY_CLASSES_ROOT, L"lnkfile\\shell\\taskbarpin");
-        DeleteRegistryTree(HKEY_CLASSES_ROOT, L"lnkfile\\shell\\taskbarunpin");
-        DeleteRegistryTree(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\setup.exe");
+        DeleteRegistryTree(HKEY_CLASSES_ROOT, L"lnkfile\\shell\\taskbarpin", kOwnView);
+        DeleteRegistryTree(HKEY_CLASSES_ROOT, L"lnkfile\\shell\\taskbarunpin", kOwnView);
+        DeleteRegistryTree(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\setup.exe", kOwnView);
     }
 
     // Installs with Wine reporting the given Windows version; returns the verbs run, with their
     // shortcut, sorted: each verb's handler is a process of its own, so the order in which they
     // record themselves is the order in which Wine happened to start them, not the installer's.
     std::vector<std::wstring> InstallAs(const wchar_t* version) {
-        SetRegistryString(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\setup.exe", L"Version", version);
+        SetRegistryString(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\setup.exe", L"Version", version, kOwnView);
         std::error_code ignored;
         fs::remove(trace_, ignored);
         EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir_.wstring(), L"0"},

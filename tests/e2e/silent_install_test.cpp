@@ -34,6 +34,7 @@ RunResult InstallInto(const fs::path& dir) {
 }
 
 TEST(SilentInstall, FreshInstallWritesEveryPayloadFile) {
+    SKIP_UNLESS_SETUP_RUNS();
     const fs::path target = kRoot / L"fresh" / L"vemtar_va2";
     RemoveTree(kRoot / L"fresh");
     const RunResult run = InstallInto(target);
@@ -94,10 +95,12 @@ TEST(SilentInstall, DirectoryFormsLandInTheSameFolder) {
     }
 }
 
-// Wine gives every process the prefix's program-files folder, so this is the prefix's own.
-// Unset and odd values are covered by tests/e2e/program_files_variants.sh.
+// Wine gives every process the prefix's program-files folder, so this is the prefix's own (the
+// 32-bit one for a 32-bit program). Unset and odd values are covered by
+// tests/e2e/program_files_variants.sh.
 TEST(SilentInstall, SwitchAloneInstallsIntoTheDefaultDirectory) {
-    const fs::path target = L"C:\\Program Files\\vemtar_va2";
+    SKIP_UNLESS_SETUP_RUNS();
+    const fs::path target = DefaultInstallDir();
     RemoveTree(target);
     EXPECT_EQ(2u, RunSetup({L"/s"}).exitCode);
     ExpectSameTree(SampleTree(), target);

@@ -59,7 +59,7 @@ void StoreEntry(const LocationRow& row) {
     const DWORD bytes = DWORD(row.type == REG_DWORD ? sizeof(DWORD) : (row.text.size() + 1) * sizeof(wchar_t));
     ASSERT_TRUE(row.type != REG_DWORD || row.text.size() * sizeof(wchar_t) == sizeof(DWORD));
     HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str(), 0, KEY_SET_VALUE, &key));
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str(), 0, KEY_SET_VALUE | kInstallerView, &key));
     const LONG stored = RegSetValueExW(key, L"InstallLocation", 0, row.type,
                                       reinterpret_cast<const BYTE*>(row.text.c_str()), bytes);
     RegCloseKey(key);

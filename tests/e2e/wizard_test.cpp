@@ -37,7 +37,7 @@ constexpr int kCustomInstall = 2008;
 constexpr int kBack = 2011;
 constexpr int kCustomClose = 2002;
 
-fs::path ScreenshotDir() { return BuildDir() / L"screenshots"; }
+fs::path ScreenshotDir() { return SetupBuildDir() / L"screenshots"; }
 
 std::wstring Lower(std::wstring text) {
     std::transform(text.begin(), text.end(), text.begin(), ::towlower);
@@ -112,6 +112,7 @@ private:
 class Wizard : public ::testing::Test {
 protected:
     void SetUp() override {
+        SKIP_UNLESS_SETUP_RUNS();
         DeleteRegistryTree(HKEY_LOCAL_MACHINE, L"SOFTWARE\\morvi");
         DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey);
         DeleteRegistryValue(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar");

@@ -1,7 +1,8 @@
 #!/bin/bash
-# Static checks of both builds of the setup program, above all the shipped 32-bit one, which
-# cannot run on these machines: PE kind, GUI subsystem, system DLLs only, the expected resources,
-# and the stand-ins of the sample edition built for the right machine.
+# Static checks of both builds of the setup program, above all the shipped 32-bit one, which not
+# every machine of this kind can run: PE kind, GUI subsystem, imports of KnownDLLs only, the
+# manifest, the expected resources, and the stand-ins of the sample edition built for the right
+# machine.
 #   check_artifacts.sh ROOT_BUILD_DIR     (the folder holding x86_64/ and i686/)
 set -u
 build="$(cd "$1" && pwd)"
@@ -11,7 +12,10 @@ failed=0
 check() {
     if [ "$2" = yes ]; then passed=$((passed + 1)); echo "ok: $1"; else failed=$((failed + 1)); echo "FAIL: $1"; fi
 }
-system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|gdiplus|msimg32|comctl32|netapi32|shlwapi|msvcrt|uuid)\.dll$'
+# The KnownDLLs of every Windows the program runs on (7 to 11): Windows always takes these from
+# System32. Any other DLL in the import table is searched for beside setup.exe first, so a file of
+# that name in a downloads folder would run inside the installer before its first instruction.
+known_dlls='^(advapi32|clbcatq|comdlg32|difxapi|gdi32|imagehlp|imm32|kernel32|msctf|msvcrt|normaliz|nsi|ole32|oleaut32|psapi|rpcrt4|sechost|setupapi|shell32|shlwapi|user32|wldap32|ws2_32)\.dll$'
 
 for arch in i686 x86_64; do
     exe="$build/$arch/setup.exe"
@@ -20,8 +24,17 @@ for arch in i686 x86_64; do
     [ -f "$exe" ] || { check "$arch: setup.exe exists" no; continue; }
     check "$arch: $format executable" "$($objdump -f "$exe" | grep -q "file format $format" && echo yes)"
     check "$arch: GUI subsystem" "$($objdump -p "$exe" | grep -Eq '^Subsystem[[:space:]]+00000002' && echo yes)"
-    others="$($objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | grep -Ev "$system_dlls")"
-    check "$arch: imports system DLLs only${others:+ (also: $others)}" "$([ -z "$others" ] && echo yes)"
+    others="$($objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | grep -Ev "$known_dlls" | tr '\n' ' ' | sed 's/ $//')"
+    check "$arch: imports only DLLs Windows always takes from System32${others:+ (also: $others)}" \
+        "$([ -z "$others" ] && echo yes)"
+
+    # No requested execution level: Windows' installer detection then asks for elevation.
+    manifest="$(python3 "$here/tools/pe_resources.py" "$exe" 24 1)"
+    check "$arch: manifest present, with the supported systems" \
+        "$(echo "$manifest" | grep -q 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' && echo yes)"
+    check "$arch: manifest requests no execution level" \
+        "$(echo "$manifest" | grep -Eq 'requestedExecutionLevel|trustInfo|requestedPrivileges' || echo yes)"
+    check "$arch: one manifest only" "$([ "$(python3 "$here/tools/pe_resources.py" "$exe" | awk '$1 == 24' | wc -l)" = 1 ] && echo yes)"
 
     resources="$(python3 "$here/tools/pe_resources.py" "$exe")"
     ids="$(echo "$resources" | awk '$1 == "IVT" && $3 == 2052 {print $2}' | sort -n | tr '\n' ' ')"

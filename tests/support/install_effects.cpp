@@ -11,12 +11,13 @@
 
 namespace e2e {
 
-std::optional<std::wstring> ReadRegistryString(HKEY root, const std::wstring& key, const std::wstring& value) {
+std::optional<std::wstring> ReadRegistryString(HKEY root, const std::wstring& key, const std::wstring& value,
+                                               REGSAM view) {
     wchar_t data[2048];
     DWORD size = sizeof data - sizeof(wchar_t);
     DWORD type = 0;
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE | view, &opened) != ERROR_SUCCESS) return std::nullopt;
     LONG result = RegQueryValueExW(opened, value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
     RegCloseKey(opened);
     if (result != ERROR_SUCCESS) return std::nullopt;
@@ -27,10 +28,10 @@ std::optional<std::wstring> ReadRegistryString(HKEY root, const std::wstring& ke
     return std::wstring(data);
 }
 
-std::vector<std::wstring> RegistryValueNames(HKEY root, const std::wstring& key) {
+std::vector<std::wstring> RegistryValueNames(HKEY root, const std::wstring& key, REGSAM view) {
     std::vector<std::wstring> names;
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return names;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE | view, &opened) != ERROR_SUCCESS) return names;
     for (DWORD i = 0;; ++i) {
         wchar_t name[512];
         DWORD length = 512;
@@ -42,10 +43,10 @@ std::vector<std::wstring> RegistryValueNames(HKEY root, const std::wstring& key)
     return names;
 }
 
-std::vector<std::wstring> RegistrySubkeys(HKEY root, const std::wstring& key) {
+std::vector<std::wstring> RegistrySubkeys(HKEY root, const std::wstring& key, REGSAM view) {
     std::vector<std::wstring> names;
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_ENUMERATE_SUB_KEYS, &opened) != ERROR_SUCCESS) return names;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | view, &opened) != ERROR_SUCCESS) return names;
     for (DWORD i = 0;; ++i) {
         wchar_t name[512];
         DWORD length = 512;
@@ -56,30 +57,35 @@ std::vector<std::wstring> RegistrySubkeys(HKEY root, const std::wstring& key) {
     return names;
 }
 
-bool RegistryKeyExists(HKEY root, const std::wstring& key) {
+bool RegistryKeyExists(HKEY root, const std::wstring& key, REGSAM view) {
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ | view, &opened) != ERROR_SUCCESS) return false;
     RegCloseKey(opened);
     return true;
 }
 
-void DeleteRegistryTree(HKEY root, const std::wstring& key) {
-    RegDeleteTreeW(root, key.c_str());
-    RegDeleteKeyW(root, key.c_str());
-    ASSERT_FALSE(RegistryKeyExists(root, key)) << "cannot clear a registry key";
+void DeleteRegistryTree(HKEY root, const std::wstring& key, REGSAM view) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_ALL_ACCESS | view, &opened) == ERROR_SUCCESS) {
+        RegDeleteTreeW(opened, nullptr);
+        RegCloseKey(opened);
+    }
+    RegDeleteKeyExW(root, key.c_str(), view, 0);
+    ASSERT_FALSE(RegistryKeyExists(root, key, view)) << "cannot clear a registry key";
 }
 
-void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& value) {
+void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& value, REGSAM view) {
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_SET_VALUE | view, &opened) != ERROR_SUCCESS) return;
     RegDeleteValueW(opened, value.c_str());
     RegCloseKey(opened);
 }
 
-void SetRegistryString(HKEY root, const std::wstring& key, const std::wstring& value, const std::wstring& data) {
+void SetRegistryString(HKEY root, const std::wstring& key, const std::wstring& value, const std::wstring& data,
+                       REGSAM view) {
     HKEY opened = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
-                                             nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr,
+                                             &opened, nullptr));
     RegSetValueExW(opened, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                    DWORD((data.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(opened);

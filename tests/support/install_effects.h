@@ -13,13 +13,22 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-std::optional<std::wstring> ReadRegistryString(HKEY root, const std::wstring& key, const std::wstring& value);
-std::vector<std::wstring> RegistryValueNames(HKEY root, const std::wstring& key);
-std::vector<std::wstring> RegistrySubkeys(HKEY root, const std::wstring& key);
-bool RegistryKeyExists(HKEY root, const std::wstring& key);
-void DeleteRegistryTree(HKEY root, const std::wstring& key);
-void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& value);
-void SetRegistryString(HKEY root, const std::wstring& key, const std::wstring& value, const std::wstring& data);
+// The installer keeps every key in the 32-bit registry view (Wow6432Node of 64-bit Windows), on
+// both builds: the registry helpers read and prepare that view unless told otherwise.
+constexpr REGSAM kInstallerView = KEY_WOW64_32KEY;
+constexpr REGSAM kView64 = KEY_WOW64_64KEY;
+// The test process's own view: where the shell of a program of its bitness reads its verbs.
+constexpr REGSAM kOwnView = 0;
+
+std::optional<std::wstring> ReadRegistryString(HKEY root, const std::wstring& key, const std::wstring& value,
+                                               REGSAM view = kInstallerView);
+std::vector<std::wstring> RegistryValueNames(HKEY root, const std::wstring& key, REGSAM view = kInstallerView);
+std::vector<std::wstring> RegistrySubkeys(HKEY root, const std::wstring& key, REGSAM view = kInstallerView);
+bool RegistryKeyExists(HKEY root, const std::wstring& key, REGSAM view = kInstallerView);
+void DeleteRegistryTree(HKEY root, const std::wstring& key, REGSAM view = kInstallerView);
+void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& value, REGSAM view = kInstallerView);
+void SetRegistryString(HKEY root, const std::wstring& key, const std::wstring& value, const std::wstring& data,
+                       REGSAM view = kInstallerView);
 
 struct Shortcut {
     bool loaded = false;

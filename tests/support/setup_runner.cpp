@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <fstream>
@@ -15,8 +16,55 @@ fs::path BuildDir() {
     return fs::path(self).parent_path().parent_path();
 }
 
-fs::path SetupExe() { return BuildDir() / L"setup.exe"; }
-fs::path SampleTree() { return BuildDir() / L"sample-tree"; }
+fs::path SetupBuildDir() {
+    const std::wstring option = L"--setup-build=";
+    int count = 0;
+    wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+    fs::path dir = BuildDir();
+    for (int i = 1; args && i < count; ++i) {
+        const std::wstring arg = args[i];
+        if (arg.compare(0, option.size(), option) == 0) dir = (BuildDir() / arg.substr(option.size())).lexically_normal();
+    }
+    LocalFree(args);
+    return dir;
+}
+
+bool SetupIs32Bit() {
+    DWORD kind = 0;
+    EXPECT_TRUE(GetBinaryTypeW(SetupExe().c_str(), &kind)) << SetupExe().string();
+    return kind == SCS_32BIT_BINARY;
+}
+
+fs::path SetupExe() { return SetupBuildDir() / L"setup.exe"; }
+fs::path SampleTree() { return SetupBuildDir() / L"sample-tree"; }
+fs::path SetupBuildFile(const fs::path& relative) { return SetupBuildDir() / relative; }
+
+fs::path DefaultInstallDir() {
+    return fs::path(SetupIs32Bit() ? L"C:\\Program Files (x86)" : L"C:\\Program Files") / L"vemtar_va2";
+}
+
+namespace {
+
+std::string ProbeVerdict() {
+    const fs::path probe = SetupBuildFile(L"tests\\programs\\probe.exe");
+    const unsigned long bits = SetupIs32Bit() ? 32 : 64;
+    const std::string what = std::to_string(bits) + "-bit Windows programs cannot run on this machine: ";
+    if (!fs::exists(probe)) return what + "the probe " + probe.string() + " is missing";
+    const RunResult run = RunProgram(probe, {});
+    if (!run.started) return what + "the probe did not start (error " + std::to_string(GetLastError()) + ")";
+    if (run.exitCode != bits) {
+        return what + "the probe ended with " + std::to_string(run.exitCode) + " instead of " + std::to_string(bits) +
+               " (are Wine's 32-bit DLLs on WINEDLLPATH? tools/wine32-fetch.sh)";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string WhySetupCannotRun() {
+    static const std::string verdict = ProbeVerdict();
+    return verdict;
+}
 
 std::wstring QuoteArgument(const std::wstring& arg) {
     if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;

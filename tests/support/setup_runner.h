@@ -13,10 +13,35 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-// The build folder (the one holding setup.exe), found from this test program's own path.
+// The build folder of this test program, found from its own path.
 fs::path BuildDir();
+// The build folder of the setup program under test: BuildDir(), or the folder named by the test
+// program's argument --setup-build=FOLDER, relative to BuildDir() (the tests of the shipped
+// 32-bit program name "../i686").
+fs::path SetupBuildDir();
+// Whether the setup program under test is a 32-bit program (PE32).
+bool SetupIs32Bit();
 fs::path SetupExe();
 fs::path SampleTree();
+// A program of the build under test, such as tests/programs/probe.exe.
+fs::path SetupBuildFile(const fs::path& relative);
+// Where the switch alone installs on 64-bit Windows: below the program-files folder Windows gives
+// the setup program, the 32-bit one for the shipped 32-bit program.
+fs::path DefaultInstallDir();
+
+// Empty when programs of the build under test run here; otherwise why not, on one line. The
+// build's probe program (tests/programs/probe.exe), which ends with its own bitness, is run once.
+std::string WhySetupCannotRun();
+
+}  // namespace e2e
+
+// Skips the test, with the reason, where programs of the build under test cannot run (not every
+// machine runs 32-bit code). Never passes in their place.
+#define SKIP_UNLESS_SETUP_RUNS()                                                    \
+    if (const std::string setupCannotRun = ::e2e::WhySetupCannotRun(); !setupCannotRun.empty()) \
+    GTEST_SKIP() << setupCannotRun
+
+namespace e2e {
 
 struct RunResult {
     bool started = false;

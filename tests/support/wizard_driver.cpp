@@ -62,14 +62,18 @@ BOOL CALLBACK FindOwned(HWND window, LPARAM context) {
 
 }  // namespace
 
-RunningSetup::RunningSetup(const std::vector<std::wstring>& args, const std::map<std::wstring, std::wstring>& env) {
-    std::wstring commandLine = QuoteArgument(SetupExe().wstring());
+RunningSetup::RunningSetup(const std::vector<std::wstring>& args, const std::map<std::wstring, std::wstring>& env)
+    : RunningSetup(SetupExe(), args, env) {}
+
+RunningSetup::RunningSetup(const fs::path& program, const std::vector<std::wstring>& args,
+                           const std::map<std::wstring, std::wstring>& env) {
+    std::wstring commandLine = QuoteArgument(program.wstring());
     for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
     std::vector<wchar_t> block = EnvironmentBlock(env);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (CreateProcessW(SetupExe().c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+    if (CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                        block.data(), nullptr, &startup, &info)) {
         CloseHandle(info.hThread);
         process_ = info.hProcess;

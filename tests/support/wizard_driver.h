@@ -19,6 +19,9 @@ extern const wchar_t kMessageProperty[];
 class RunningSetup {
 public:
     RunningSetup(const std::vector<std::wstring>& args, const std::map<std::wstring, std::wstring>& env);
+    // Another copy of the setup program.
+    RunningSetup(const std::filesystem::path& program, const std::vector<std::wstring>& args,
+                 const std::map<std::wstring, std::wstring>& env);
     ~RunningSetup();
     RunningSetup(const RunningSetup&) = delete;
     RunningSetup& operator=(const RunningSetup&) = delete;

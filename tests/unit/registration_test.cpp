@@ -61,10 +61,14 @@ struct StoredValue {
     std::wstring data;
 };
 
-StoredValue ReadValue(HKEY root, const std::wstring& key, const std::wstring& name) {
+// The writer keeps every key in the 32-bit view: the tests read and prepare them there too.
+constexpr REGSAM kView32 = KEY_WOW64_32KEY;
+constexpr REGSAM kView64 = KEY_WOW64_64KEY;
+
+StoredValue ReadValue(HKEY root, const std::wstring& key, const std::wstring& name, REGSAM view = kView32) {
     StoredValue value;
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return value;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE | view, &opened) != ERROR_SUCCESS) return value;
     wchar_t buffer[1024] = {};
     DWORD bytes = sizeof buffer - sizeof(wchar_t);
     if (RegQueryValueExW(opened, name.c_str(), nullptr, &value.type, reinterpret_cast<BYTE*>(buffer), &bytes) ==
@@ -81,7 +85,7 @@ StoredValue ReadValue(HKEY root, const std::wstring& key, const std::wstring& na
 std::vector<std::wstring> ValueNames(HKEY root, const std::wstring& key) {
     std::vector<std::wstring> names;
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return names;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE | kView32, &opened) != ERROR_SUCCESS) return names;
     for (DWORD i = 0;; ++i) {
         wchar_t name[256];
         DWORD units = 256;
@@ -93,27 +97,35 @@ std::vector<std::wstring> ValueNames(HKEY root, const std::wstring& key) {
     return names;
 }
 
-bool KeyExists(HKEY root, const std::wstring& key) {
+bool KeyExists(HKEY root, const std::wstring& key, REGSAM view = kView32) {
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ | view, &opened) != ERROR_SUCCESS) return false;
     RegCloseKey(opened);
     return true;
 }
 
+// Removes the key in both views, so that a value written to the wrong view cannot linger.
 void DeleteTree(HKEY root, const std::wstring& key) {
-    RegDeleteTreeW(root, key.c_str());
+    for (REGSAM view : {kView32, kView64}) {
+        HKEY opened = nullptr;
+        if (RegOpenKeyExW(root, key.c_str(), 0, KEY_ALL_ACCESS | view, &opened) != ERROR_SUCCESS) continue;
+        RegDeleteTreeW(opened, nullptr);
+        RegCloseKey(opened);
+        RegDeleteKeyExW(root, key.c_str(), view, 0);
+    }
 }
 
 void DeleteValue(HKEY root, const std::wstring& key, const std::wstring& name) {
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_SET_VALUE | kView32, &opened) != ERROR_SUCCESS) return;
     RegDeleteValueW(opened, name.c_str());
     RegCloseKey(opened);
 }
 
 void SetValue(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& data) {
     HKEY opened = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyW(root, key.c_str(), &opened));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | kView32, nullptr,
+                                             &opened, nullptr));
     RegSetValueExW(opened, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                    DWORD((data.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(opened);
@@ -121,14 +133,17 @@ void SetValue(HKEY root, const std::wstring& key, const std::wstring& name, cons
 
 void CreateKey(HKEY root, const std::wstring& key) {
     HKEY made = nullptr;
-    if (RegCreateKeyW(root, key.c_str(), &made) == ERROR_SUCCESS) RegCloseKey(made);
+    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE | kView32, nullptr, &made, nullptr) ==
+        ERROR_SUCCESS) {
+        RegCloseKey(made);
+    }
 }
 
 // A volatile key: the registry refuses to create a lasting key below it.
 void MakeVolatileKey(HKEY root, const std::wstring& key) {
     HKEY made = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(root, key.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
-                                             nullptr, &made, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(root, key.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                                             KEY_ALL_ACCESS | kView32, nullptr, &made, nullptr));
     RegCloseKey(made);
 }
 
@@ -539,6 +554,22 @@ TEST_F(RegisterInstallationTest, RunningAgainRewritesTheSameValues) {
     std::strcpy(gInstallSettings.installDir, kTestDir);
     RegisterInstallation();
     ExpectRegistryHolds(ExpectedRows(dir_, true));
+}
+
+// The shipped 32-bit program writes under Wow6432Node on 64-bit Windows; the 64-bit build must
+// write there too, and nothing of the registration may appear in the 64-bit view.
+TEST_F(RegisterInstallationTest, EveryValueLandsInThe32BitViewOnly) {
+    gInstallSettings.autoRun = true;
+    RegisterInstallation();
+
+    ExpectRegistryHolds(ExpectedRows(dir_, true));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                          L"Vemtar_zi2专版",
+                          kView64))
+        << "the 32-bit view is Wow6432Node of the 64-bit one";
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, kView64));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kVendorKey, kView64));
+    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar", kView64).found);
 }
 
 TEST_F(RegisterInstallationTest, AVendorKeyThatCannotBeMadeIsLoggedAndTheRestIsWritten) {

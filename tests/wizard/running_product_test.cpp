@@ -80,23 +80,22 @@ TEST(InstallLocation, FromTheUninstallEntrysValue) {
     EXPECT_FALSE(accepted);
 }
 
+// The entry is read in the 32-bit registry view, where the installer writes it.
 class Prefill : public ::testing::Test {
 protected:
     const std::wstring key_ =
         L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vemtar_zi2\u4e13\u7248";
     void SetUp() override {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, key_.c_str());
-        RegDeleteKeyW(HKEY_LOCAL_MACHINE, key_.c_str());
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), KEY_WOW64_32KEY, 0);  // it holds values only
         std::strcpy(gInstallSettings.installDir, "C:\\before");
     }
     void TearDown() override {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, key_.c_str());
-        RegDeleteKeyW(HKEY_LOCAL_MACHINE, key_.c_str());
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), KEY_WOW64_32KEY, 0);  // it holds values only
     }
     void SetValue(DWORD type, const void* data, DWORD bytes) {
         HKEY key = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                                 nullptr, &key, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0,
+                                                 KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &key, nullptr));
         RegSetValueExW(key, L"InstallLocation", 0, type, static_cast<const BYTE*>(data), bytes);
         RegCloseKey(key);
     }
