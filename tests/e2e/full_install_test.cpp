@@ -45,10 +45,13 @@ std::wstring Lower(std::wstring text) {
     return text;
 }
 
-// Waits for the product, started without waiting, to write its trace line.
+// Waits for the product, started without waiting, to write its trace line: up to 30 s, since a
+// Wine process on a busy machine can take several seconds to start.
+constexpr int kTracePolls = 300;
+
 std::vector<TraceLine> TraceWithLaunch(const fs::path& trace, size_t expectedLines) {
     std::vector<TraceLine> lines;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < kTracePolls; ++i) {
         lines = ReadTrace(trace);
         if (lines.size() >= expectedLines) break;
         Sleep(100);
@@ -218,7 +221,8 @@ TEST_F(FullInstall, LaunchRulesStartTheProductOnce) {
         // The product is started without waiting for it: its line may come after the run ended.
         // Nothing can start when the product was not written.
         std::vector<TraceLine> trace = ReadTrace(trace_);
-        for (int i = 0; i < 100 && ProductStarts(trace) < c.starts; ++i, trace = ReadTrace(trace_)) Sleep(100);
+        for (int i = 0; i < kTracePolls && ProductStarts(trace) < c.starts; ++i, trace = ReadTrace(trace_))
+            Sleep(100);
         EXPECT_EQ(c.starts, ProductStarts(trace));
         ASSERT_FALSE(trace.empty());
         EXPECT_NE(std::wstring::npos, trace[0].commandLine.find(L"startinstall"));
