@@ -1,0 +1,26 @@
+// What assistive technology reads of a skinned control or window: its visible text as the name,
+// its role, and its state asked of the window each time. The window names stay what other programs
+// look for; the accessible name is given only through WM_GETOBJECT.
+#pragma once
+
+#include <windows.h>
+#include <oleacc.h>
+
+namespace skin {
+
+struct AccessibleInfo {
+    const wchar_t* name;  // copied
+    long role;            // ROLE_SYSTEM_...
+};
+
+// The state flags (STATE_SYSTEM_...) of a control, answered by the control itself so that a
+// caller on another thread reads its present state.
+constexpr UINT kMsgAccessibleState = WM_APP + 0x51;
+// Presses a control as a click would; what the accessible default action and Enter use.
+constexpr UINT kMsgPressControl = WM_APP + 0x52;
+
+// The answer to WM_GETOBJECT for the client object of `window`; 0 (let the system answer) for any
+// other object id or when the accessibility library is missing.
+LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, const AccessibleInfo& info);
+
+}  // namespace skin
