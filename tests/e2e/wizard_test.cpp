@@ -487,6 +487,113 @@ TEST_F(Wizard, CustomInstallTerminatesTheFirstRunningProduct) {
     EXPECT_EQ(1, int(first.Ended(0)) + int(second.Ended(0)));
 }
 
+// One real press and release of `key` (through the system's input queue, to the foreground
+// window's focused control), with Shift held around it when asked.
+void PressKey(WORD key, bool shift = false) {
+    INPUT inputs[4] = {};
+    UINT count = 0;
+    auto add = [&](WORD vk, bool up) {
+        inputs[count].type = INPUT_KEYBOARD;
+        inputs[count].ki.wVk = vk;
+        inputs[count].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ++count;
+    };
+    if (shift) add(VK_SHIFT, false);
+    add(key, false);
+    add(key, true);
+    if (shift) add(VK_SHIFT, true);
+    SendInput(count, inputs, sizeof(INPUT));
+}
+
+// The id of the control that has the keyboard focus in `window`'s thread, 0 when none.
+int FocusedId(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus) return 0;
+    return GetDlgCtrlID(info.hwndFocus);
+}
+
+bool WaitForFocus(HWND window, int id) {
+    for (int i = 0; i < 200; ++i) {
+        if (FocusedId(window) == id) return true;
+        Sleep(25);
+    }
+    return false;
+}
+
+// The welcome window and its dialogs with the keyboard alone: the focus starts on the install
+// button, Tab and Shift+Tab go round in reading order with a visible mark, Space toggles the
+// consent box and presses the message's button (where Enter and Escape do nothing), and Enter
+// on the install button installs.
+TEST_F(Wizard, TheKeyboardAloneInstalls) {
+    constexpr int kMinimise = 2001, kClose = 2002, kConsent = 2004, kAgreement = 2005;
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    SetForegroundWindow(welcome);
+    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall)) << "focus on " << FocusedId(welcome);
+
+    struct Step {
+        bool shift;
+        int want;
+    };
+    const Step round[] = {
+        {false, kChangePath}, {false, kConsent}, {false, kAgreement}, {false, kMinimise}, {false, kClose},
+        {false, kFastInstall}, {true, kClose}, {true, kMinimise}, {false, kClose}, {false, kFastInstall},
+    };
+    for (const Step& step : round) {
+        PressKey(VK_TAB, step.shift);
+        ASSERT_TRUE(WaitForFocus(welcome, step.want)) << "wanted " << step.want << ", focus on " << FocusedId(welcome);
+    }
+    // The mark's dots on the install button's top edge, as the screen shows them.
+    const HWND install = GetDlgItem(welcome, kFastInstall);
+    RECT rect = {};
+    GetWindowRect(install, &rect);
+    Sleep(100);
+    const HDC screen = GetDC(nullptr);
+    const COLORREF corner = GetPixel(screen, rect.left, rect.top), next = GetPixel(screen, rect.left + 2, rect.top);
+    const COLORREF gap = GetPixel(screen, rect.left + 1, rect.top);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(corner, RGB(40, 60, 45));
+    EXPECT_EQ(next, RGB(40, 60, 45));
+    EXPECT_NE(gap, RGB(40, 60, 45));
+    SaveScreenshot(ScreenshotDir() / L"welcome-keyboard.bmp");
+
+    // Untick the consent box with Space; Enter on the install button then only brings the message.
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitForFocus(welcome, kConsent));
+    PressKey(VK_SPACE);
+    PressKey(VK_TAB, true);
+    PressKey(VK_TAB, true);
+    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
+    PressKey(VK_RETURN);
+    const HWND message = WaitForMessage(setup);
+    ASSERT_NE(nullptr, message);
+    EXPECT_EQ(kConsentText, MessageText(message));
+    ASSERT_TRUE(WaitForFocus(message, 1));
+    PressKey(VK_RETURN);
+    PressKey(VK_ESCAPE);
+    Sleep(300);
+    EXPECT_TRUE(IsWindow(message)) << "Enter or Escape closed the message";
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : welcome; }, 10000));
+    EXPECT_FALSE(fs::exists(dir_));
+
+    // Tick it again and install.
+    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitForFocus(welcome, kConsent));
+    PressKey(VK_SPACE);
+    PressKey(VK_TAB, true);
+    PressKey(VK_TAB, true);
+    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
+    PressKey(VK_RETURN);
+    ExpectExitZero(setup);
+    EXPECT_EQ(149u, FilesUnder(dir_).size());
+}
+
 // Run by tests/e2e/wizard_small_drive.sh, which maps a small drive X: into the prefix first.
 TEST_F(Wizard, DISABLED_SmallDriveGivesTheDiskMessage) {
     ULARGE_INTEGER free = {};
