@@ -10,13 +10,6 @@ namespace {
 
 constexpr int kNameUnits = 64;
 
-// The accessibility library is loaded from the system folder when first needed: the setup program
-// imports no more than it must, and a library of that name beside it is never taken.
-struct AccessibilityLibrary {
-    decltype(&::LresultFromObject) lresultFromObject = nullptr;
-    decltype(&::AccessibleObjectFromWindow) objectFromWindow = nullptr;
-};
-
 BOOL CALLBACK LoadAccessibilityLibrary(INIT_ONCE*, void* library, void**) {
     const HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!module) return TRUE;
@@ -25,14 +18,9 @@ BOOL CALLBACK LoadAccessibilityLibrary(INIT_ONCE*, void* library, void**) {
         reinterpret_cast<void*>(GetProcAddress(module, "LresultFromObject")));
     functions->objectFromWindow = reinterpret_cast<decltype(&::AccessibleObjectFromWindow)>(
         reinterpret_cast<void*>(GetProcAddress(module, "AccessibleObjectFromWindow")));
+    functions->createStdObject = reinterpret_cast<decltype(&::CreateStdAccessibleObject)>(
+        reinterpret_cast<void*>(GetProcAddress(module, "CreateStdAccessibleObject")));
     return TRUE;
-}
-
-const AccessibilityLibrary& Library() {
-    static AccessibilityLibrary library;
-    static INIT_ONCE once = INIT_ONCE_STATIC_INIT;
-    InitOnceExecuteOnce(&once, &LoadAccessibilityLibrary, &library, nullptr);
-    return library;
 }
 
 // COM for a thread whose window is asked for its accessible object: kept until the thread ends,
@@ -94,7 +82,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
         if (!parent) return E_POINTER;
         *parent = nullptr;
-        const AccessibilityLibrary& library = Library();
+        const AccessibilityLibrary& library = Accessibility();
         if (!library.objectFromWindow || !IsWindow(window_)) return S_FALSE;
         return library.objectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
                                         reinterpret_cast<void**>(parent));
@@ -211,15 +199,28 @@ private:
 
 }  // namespace
 
-LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, const AccessibleInfo& info) {
-    if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) return 0;
-    const AccessibilityLibrary& library = Library();
+const AccessibilityLibrary& Accessibility() {
+    static AccessibilityLibrary library;
+    static INIT_ONCE once = INIT_ONCE_STATIC_INIT;
+    InitOnceExecuteOnce(&once, &LoadAccessibilityLibrary, &library, nullptr);
+    return library;
+}
+
+LRESULT HandOver(IAccessible* object, WPARAM wParam) {
+    const AccessibilityLibrary& library = Accessibility();
     if (!library.lresultFromObject) return 0;
     static thread_local ThreadCom t_com;
     if (FAILED(t_com.result) && t_com.result != RPC_E_CHANGED_MODE) return 0;
+    const LRESULT answer = library.lresultFromObject(__uuidof(IAccessible), wParam, object);
+    return answer > 0 ? answer : 0;
+}
+
+LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, const AccessibleInfo& info) {
+    if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) return 0;
+    if (!Accessibility().lresultFromObject) return 0;
     auto* object = new (std::nothrow) AccessibleControl(window, info);
     if (!object) return 0;
-    const LRESULT answer = library.lresultFromObject(__uuidof(IAccessible), wParam, object);
+    const LRESULT answer = HandOver(object, wParam);
     object->Release();
     return answer;
 }

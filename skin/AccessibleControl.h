@@ -19,6 +19,19 @@ constexpr UINT kMsgAccessibleState = WM_APP + 0x51;
 // Presses a control as a click would; what the accessible default action and Enter use.
 constexpr UINT kMsgPressControl = WM_APP + 0x52;
 
+// The accessibility library's functions, loaded from the system folder when first needed (the
+// setup program imports no more than it must; a library of that name beside it is never taken).
+// Each is null when the library or the function is missing.
+struct AccessibilityLibrary {
+    decltype(&::LresultFromObject) lresultFromObject = nullptr;
+    decltype(&::AccessibleObjectFromWindow) objectFromWindow = nullptr;
+    decltype(&::CreateStdAccessibleObject) createStdObject = nullptr;
+};
+const AccessibilityLibrary& Accessibility();
+
+// Hands `object` to the caller of WM_GETOBJECT, with COM ready on this thread; 0 when it cannot.
+LRESULT HandOver(IAccessible* object, WPARAM wParam);
+
 // The answer to WM_GETOBJECT for the client object of `window`; 0 (let the system answer) for any
 // other object id or when the accessibility library is missing.
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, const AccessibleInfo& info);
