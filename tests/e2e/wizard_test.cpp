@@ -594,6 +594,40 @@ TEST_F(Wizard, TheKeyboardAloneInstalls) {
     EXPECT_EQ(149u, FilesUnder(dir_).size());
 }
 
+// The custom-install window from the keyboard: Space on the change-path link opens it with the
+// focus on its install button, Tab goes round in reading order through the path box, and Space
+// on the back button returns to the welcome window.
+TEST_F(Wizard, TheCustomInstallWindowWithTheKeyboard) {
+    constexpr int kMinimise = 2001, kShortcuts = 2010, kAutoRun = 2009;
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    SetForegroundWindow(welcome);
+    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitForFocus(welcome, kChangePath));
+    PressKey(VK_SPACE);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    ASSERT_TRUE(WaitForFocus(custom, kCustomInstall)) << "focus on " << FocusedId(custom);
+
+    const int round[] = {kBack, kMinimise, kCustomClose, kPathBox, kBrowse, kShortcuts, kAutoRun, kCustomInstall};
+    for (const int want : round) {
+        PressKey(VK_TAB);
+        ASSERT_TRUE(WaitForFocus(custom, want)) << "wanted " << want << ", focus on " << FocusedId(custom);
+    }
+    PressKey(VK_TAB, true);
+    PressKey(VK_TAB, true);
+    ASSERT_TRUE(WaitForFocus(custom, kShortcuts));
+    for (int i = 0; i < 5; ++i) PressKey(VK_TAB, true);  // browse, path box, close, minimise, back
+    ASSERT_TRUE(WaitForFocus(custom, kBack)) << "focus on " << FocusedId(custom);
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(custom) ? HWND(nullptr) : welcome; }, 10000));
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindowVisible(welcome) ? welcome : HWND(nullptr); }, 10000));
+    EXPECT_TRUE(WaitUntilOpaque(welcome, 10000));
+    CancelAndExpectExit(setup, welcome);
+}
+
 // Run by tests/e2e/wizard_small_drive.sh, which maps a small drive X: into the prefix first.
 TEST_F(Wizard, DISABLED_SmallDriveGivesTheDiskMessage) {
     ULARGE_INTEGER free = {};
