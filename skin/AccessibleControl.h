@@ -6,18 +6,14 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include "skin/SkinIds.h"
+
 namespace skin {
 
 struct AccessibleInfo {
     const wchar_t* name;  // copied
     long role;            // ROLE_SYSTEM_...
 };
-
-// The state flags (STATE_SYSTEM_...) of a control, answered by the control itself so that a
-// caller on another thread reads its present state.
-constexpr UINT kMsgAccessibleState = WM_APP + 0x51;
-// Presses a control as a click would; what the accessible default action and Enter use.
-constexpr UINT kMsgPressControl = WM_APP + 0x52;
 
 // The accessibility library's functions, loaded from the system folder when first needed (the
 // setup program imports no more than it must; a library of that name beside it is never taken).

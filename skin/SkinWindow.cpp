@@ -1,7 +1,5 @@
 #include "skin/SkinWindow.h"
 
-#include "skin/AccessibleControl.h"
-
 #include "skin/SkinIds.h"
 #include "winui/Module.h"
 #include "winui/ScopedHandles.h"
