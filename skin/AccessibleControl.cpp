@@ -33,7 +33,9 @@ struct ThreadCom {
     HRESULT result;
 };
 
-bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+bool IsSelf(const VARIANT& child) {
+    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
 
 HRESULT SetString(BSTR* out, const wchar_t* text) {
     if (!out) return E_POINTER;

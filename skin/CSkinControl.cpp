@@ -23,9 +23,13 @@ void DrawFocusMark(HDC dc, int width, int height) {
 // from then on its focused control shows the mark. A window used only with the mouse shows none.
 constexpr wchar_t kKeyboardCuesProperty[] = L"VemtarKeyboardCues";
 
-HWND RootOf(HWND control) { return GetAncestor(control, GA_ROOT); }
+HWND RootOf(HWND control) {
+    return GetAncestor(control, GA_ROOT);
+}
 
-bool KeyboardCuesShown(HWND control) { return GetPropW(RootOf(control), kKeyboardCuesProperty) != nullptr; }
+bool KeyboardCuesShown(HWND control) {
+    return GetPropW(RootOf(control), kKeyboardCuesProperty) != nullptr;
+}
 
 void ShowKeyboardCues(HWND control) {
     const HWND root = RootOf(control);

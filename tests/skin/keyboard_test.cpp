@@ -112,8 +112,8 @@ TEST_F(Keyboard, TabAndShiftTabMoveAVisibleMarkInOrder) {
         HWND want;
     };
     const Step steps[] = {
-        {false, box.Hwnd()},   {false, link.Hwnd()}, {false, button.Hwnd()},  // and round again
-        {true, link.Hwnd()},   {true, box.Hwnd()},   {true, button.Hwnd()},
+        {false, box.Hwnd()}, {false, link.Hwnd()}, {false, button.Hwnd()},  // and round again
+        {true, link.Hwnd()}, {true, box.Hwnd()},   {true, button.Hwnd()},
     };
     for (const Step& step : steps) {
         const HWND before = GetFocus();
@@ -135,8 +135,8 @@ TEST_F(Keyboard, SpaceAndEnterPressTheFocusedControl) {
         WORD key;
         LPARAM wantClick;
     } cases[] = {
-        {0, VK_SPACE, 2000}, {0, VK_RETURN, 2000}, {1, VK_SPACE, 2004},
-        {1, VK_RETURN, 2004}, {2, VK_SPACE, 2005}, {2, VK_RETURN, 2005},
+        {0, VK_SPACE, 2000},  {0, VK_RETURN, 2000}, {1, VK_SPACE, 2004},
+        {1, VK_RETURN, 2004}, {2, VK_SPACE, 2005},  {2, VK_RETURN, 2005},
     };
     for (const auto& c : cases) {
         SetFocus(controls[c.control]);

@@ -30,7 +30,9 @@ POINT GroundSpot(const HostWindow& host) {
 }
 
 // The left button as the system saw it last; it changes together with the queued button message.
-bool LeftButtonDown() { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
+bool LeftButtonDown() {
+    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+}
 
 class RealPointerTest : public ::testing::Test {
 protected:
@@ -92,8 +94,8 @@ TEST_F(RealPointerTest, OnlyAPressAndReleaseOnTheSameControlClicks) {
         LPARAM wantClick;  // 0: none
     };
     const Case cases[] = {
-        {button.Hwnd(), button.Hwnd(), 2000}, {box.Hwnd(), box.Hwnd(), 2004},   {link.Hwnd(), link.Hwnd(), 2005},
-        {button.Hwnd(), box.Hwnd(), 0},       {box.Hwnd(), link.Hwnd(), 0},     {link.Hwnd(), button.Hwnd(), 0},
+        {button.Hwnd(), button.Hwnd(), 2000}, {box.Hwnd(), box.Hwnd(), 2004}, {link.Hwnd(), link.Hwnd(), 2005},
+        {button.Hwnd(), box.Hwnd(), 0},       {box.Hwnd(), link.Hwnd(), 0},   {link.Hwnd(), button.Hwnd(), 0},
         {button.Hwnd(), nullptr, 0},  // released over the window's ground
     };
     const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
