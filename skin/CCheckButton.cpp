@@ -10,9 +10,9 @@ namespace skin {
 
 HWND CCheckButton::Create(HWND parent, const RECT& rect, const wchar_t* name, DWORD style, DWORD exStyle,
                           UINT controlId, const wchar_t* label) {
-    const HWND window =
-        WindowImpl::Create(parent, rect, name, style, exStyle, controlId, const_cast<wchar_t*>(label));
+    const HWND window = CreateControl(parent, rect, name, style, exStyle, controlId, const_cast<wchar_t*>(label));
     if (!window) return nullptr;
+    lstrcpynW(label_, label ? label : L"", 64);
     controlId_ = controlId;
     width_ = rect.right - rect.left;
     height_ = rect.bottom - rect.top;
@@ -43,15 +43,23 @@ void CCheckButton::Compose(const wchar_t* label) {
     }
 }
 
-void CCheckButton::Paint() { PaintSurface(Hwnd(), paint_, frames_[frameIndex_], true); }
+void CCheckButton::Paint() { PaintLook(paint_, frames_[frameIndex_]); }
 
 bool CCheckButton::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static const winui::MessageEntry<CCheckButton> kMap[] = {
         {WM_PAINT, &CCheckButton::OnPaint},
         {WM_MOUSEMOVE, &CCheckButton::OnMouseMove},
+        {WM_LBUTTONDOWN, &CCheckButton::OnLButtonDown},
         {WM_LBUTTONUP, &CCheckButton::OnLButtonUp},
     };
-    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
+           ProcessCommonMessage(message, wParam, lParam, result);
+}
+
+void CCheckButton::Click() {
+    frameIndex_ = 1 - (frameIndex_ % 2);
+    Paint();
+    NotifyClick(Hwnd(), controlId_);
 }
 
 LRESULT CCheckButton::OnPaint(WPARAM, LPARAM, bool&) {
@@ -64,10 +72,13 @@ LRESULT CCheckButton::OnMouseMove(WPARAM, LPARAM, bool&) {
     return 0;
 }
 
-LRESULT CCheckButton::OnLButtonUp(WPARAM, LPARAM, bool&) {
-    frameIndex_ = 1 - (frameIndex_ % 2);
-    Paint();
-    NotifyClick(Hwnd(), controlId_);
+LRESULT CCheckButton::OnLButtonDown(WPARAM, LPARAM, bool&) {
+    BeginPress(Hwnd());
+    return 0;
+}
+
+LRESULT CCheckButton::OnLButtonUp(WPARAM, LPARAM lParam, bool&) {
+    if (EndPress(Hwnd(), lParam)) Click();
     return 0;
 }
 

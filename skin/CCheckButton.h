@@ -2,12 +2,12 @@
 // toggles the state, which the parent reads with FrameIndex(): 1 checked, 0 unchecked.
 #pragma once
 
+#include "skin/CSkinControl.h"
 #include "skin/Surface.h"
-#include "winui/WindowImpl.h"
 
 namespace skin {
 
-class CCheckButton : public winui::WindowImpl {
+class CCheckButton : public CSkinControl {
 public:
     CCheckButton() = default;
 
@@ -24,12 +24,17 @@ public:
 
 protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void Click() override;
+    void Repaint() override { Paint(); }
+    AccessibleInfo Accessible() const override { return AccessibleInfo{label_, ROLE_SYSTEM_CHECKBUTTON}; }
+    long AccessibleStateFlags() const override { return frameIndex_ == 1 ? STATE_SYSTEM_CHECKED : 0; }
 
 private:
     void Compose(const wchar_t* label);
     void Paint();
     LRESULT OnPaint(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, bool& handled);
 
     PAINTSTRUCT paint_ = {};
@@ -38,6 +43,7 @@ private:
     int frameIndex_ = 1;
     int width_ = 0;
     int height_ = 0;
+    wchar_t label_[64] = {};
 };
 
 }  // namespace skin

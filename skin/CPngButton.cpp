@@ -1,16 +1,40 @@
 #include "skin/CPngButton.h"
 
 #include "skin/ControlSupport.h"
+#include "skin/SkinIds.h"
 #include "skin/SkinImage.h"
 #include "skin/SkinStyle.h"
 #include "winui/MessageMap.h"
 
 namespace skin {
 
+namespace {
+
+struct Caption {
+    int pictureId;
+    const wchar_t* text;
+};
+
+// The text each strip shows (it is part of the picture), for assistive technology.
+constexpr Caption kCaptions[] = {
+    {kPictureQuickInstall, L"一键安装"}, {kPictureCustomLink, L"自定义安装"}, {kPictureMinimise, L"最小化"},
+    {kPictureClose, L"关闭"},           {kPictureChangePath, L"更改路径"},   {kPictureNext, L"下一步"},
+    {kPictureBack, L"返回"},            {kPictureCancelInstall, L"取消安装"}, {kPictureContinue, L"继续安装"},
+    {kPictureYes, L"是"},               {kPictureNo, L"否"},                 {kPictureOk, L"确定"},
+};
+
+const wchar_t* CaptionOf(int pictureId) {
+    for (const Caption& caption : kCaptions)
+        if (caption.pictureId == pictureId) return caption.text;
+    return L"";
+}
+
+}  // namespace
+
 HWND CPngButton::Create(HWND parent, const RECT& rect, const wchar_t* name, DWORD style, DWORD exStyle,
                         UINT controlId, int imageId) {
-    const HWND window = WindowImpl::Create(parent, rect, name, style, exStyle, controlId,
-                                           reinterpret_cast<void*>(static_cast<INT_PTR>(imageId)));
+    const HWND window = CreateControl(parent, rect, name, style, exStyle, controlId,
+                                      reinterpret_cast<void*>(static_cast<INT_PTR>(imageId)));
     if (!window) return nullptr;
     imageId_ = imageId;
     controlId_ = controlId;
@@ -39,7 +63,7 @@ void CPngButton::Compose() {
     picture.AlphaBlend(frames_[1].Dc(), 0, 0, width_, height_, width_, 0);
 }
 
-void CPngButton::Paint() { PaintSurface(Hwnd(), paint_, frames_[frameIndex_], true); }
+void CPngButton::Paint() { PaintLook(paint_, frames_[frameIndex_]); }
 
 void CPngButton::ShowFrame(int index) {
     frameIndex_ = index;
@@ -55,8 +79,13 @@ bool CPngButton::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam
         {WM_LBUTTONDOWN, &CPngButton::OnLButtonDown},
         {WM_LBUTTONUP, &CPngButton::OnLButtonUp},
     };
-    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
+           ProcessCommonMessage(message, wParam, lParam, result);
 }
+
+void CPngButton::Click() { NotifyClick(Hwnd(), controlId_); }
+
+AccessibleInfo CPngButton::Accessible() const { return AccessibleInfo{CaptionOf(imageId_), ROLE_SYSTEM_PUSHBUTTON}; }
 
 LRESULT CPngButton::OnPaint(WPARAM, LPARAM, bool&) {
     Paint();
@@ -81,10 +110,15 @@ LRESULT CPngButton::OnMouseLeave(WPARAM, LPARAM, bool&) {
 
 LRESULT CPngButton::OnLButtonDown(WPARAM, LPARAM, bool&) {
     ShowFrame(0);
+    BeginPress(Hwnd());
     return 0;
 }
 
-LRESULT CPngButton::OnLButtonUp(WPARAM, LPARAM, bool&) {
+LRESULT CPngButton::OnLButtonUp(WPARAM, LPARAM lParam, bool&) {
+    if (!EndPress(Hwnd(), lParam)) {
+        ShowFrame(0);  // released elsewhere: the pointer is no longer over the button
+        return 0;
+    }
     ShowFrame(1);
     NotifyClick(Hwnd(), controlId_);
     return 0;

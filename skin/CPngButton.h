@@ -2,12 +2,12 @@
 // pointer rests on it. Painted with the white key so the window ground shows around it.
 #pragma once
 
+#include "skin/CSkinControl.h"
 #include "skin/Surface.h"
-#include "winui/WindowImpl.h"
 
 namespace skin {
 
-class CPngButton : public winui::WindowImpl {
+class CPngButton : public CSkinControl {
 public:
     CPngButton() = default;
 
@@ -20,6 +20,10 @@ public:
 
 protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void Click() override;
+    void ShowPressed() override { ShowFrame(0); }
+    void Repaint() override { Paint(); }
+    AccessibleInfo Accessible() const override;
 
 private:
     void Compose();

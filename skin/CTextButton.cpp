@@ -12,7 +12,7 @@ constexpr wchar_t kAgreementText[] = L"许可协议";
 
 HWND CTextButton::Create(HWND parent, const RECT& rect, const wchar_t* name, DWORD style, DWORD exStyle,
                          UINT controlId, void* param) {
-    const HWND window = WindowImpl::Create(parent, rect, name, style, exStyle, controlId, param);
+    const HWND window = CreateControl(parent, rect, name, style, exStyle, controlId, param);
     if (!window) return nullptr;
     controlId_ = controlId;
     const SIZE size = ClientSize(window);
@@ -32,7 +32,7 @@ void CTextButton::Compose() {
     TextOutW(surface_.Dc(), 0, 0, kAgreementText, lstrlenW(kAgreementText));
 }
 
-void CTextButton::Paint() { PaintSurface(Hwnd(), paint_, surface_, true); }
+void CTextButton::Paint() { PaintLook(paint_, surface_); }
 
 bool CTextButton::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static const winui::MessageEntry<CTextButton> kMap[] = {
@@ -41,8 +41,16 @@ bool CTextButton::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
         {WM_LBUTTONDOWN, &CTextButton::OnLButtonDown},
         {WM_LBUTTONUP, &CTextButton::OnLButtonUp},
     };
-    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
+           ProcessCommonMessage(message, wParam, lParam, result);
 }
+
+void CTextButton::Click() {
+    Paint();
+    NotifyClick(Hwnd(), controlId_);
+}
+
+AccessibleInfo CTextButton::Accessible() const { return AccessibleInfo{kAgreementText, ROLE_SYSTEM_LINK}; }
 
 LRESULT CTextButton::OnPaint(WPARAM, LPARAM, bool&) {
     Paint();
@@ -56,12 +64,13 @@ LRESULT CTextButton::OnMouseMove(WPARAM, LPARAM, bool&) {
 
 LRESULT CTextButton::OnLButtonDown(WPARAM, LPARAM, bool&) {
     Paint();
+    BeginPress(Hwnd());
     return 0;
 }
 
-LRESULT CTextButton::OnLButtonUp(WPARAM, LPARAM, bool&) {
+LRESULT CTextButton::OnLButtonUp(WPARAM, LPARAM lParam, bool&) {
     Paint();
-    NotifyClick(Hwnd(), controlId_);
+    if (EndPress(Hwnd(), lParam)) NotifyClick(Hwnd(), controlId_);
     return 0;
 }
 

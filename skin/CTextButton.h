@@ -1,12 +1,12 @@
 // The licence-agreement link: green text on the window ground, a click like an image button's.
 #pragma once
 
+#include "skin/CSkinControl.h"
 #include "skin/Surface.h"
-#include "winui/WindowImpl.h"
 
 namespace skin {
 
-class CTextButton : public winui::WindowImpl {
+class CTextButton : public CSkinControl {
 public:
     CTextButton() = default;
 
@@ -18,6 +18,9 @@ public:
 
 protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void Click() override;
+    void Repaint() override { Paint(); }
+    AccessibleInfo Accessible() const override;
 
 private:
     void Compose();

@@ -10,6 +10,16 @@ void NotifyClick(HWND control, UINT controlId) {
 
 void SetHandCursor() { SetCursor(LoadCursorW(nullptr, IDC_HAND)); }
 
+void BeginPress(HWND control) { SetCapture(control); }
+
+bool EndPress(HWND control, LPARAM lParam) {
+    if (GetCapture() == control) ReleaseCapture();
+    RECT client = {};
+    GetClientRect(control, &client);
+    const POINT release = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    return PtInRect(&client, release) != FALSE;
+}
+
 void PaintSurface(HWND control, PAINTSTRUCT& record, const Surface& surface, bool keyed) {
     const winui::PaintScope paint(control, record);
     // The window DC, not the paint DC: a direct repaint has no update region to draw into.

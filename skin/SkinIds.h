@@ -66,4 +66,10 @@ constexpr UINT kMsgProgressNotify = 11226;
 // wParam of a posted WM_SHOWWINDOW that brings the welcome window back from custom install.
 constexpr WPARAM kShowBackMarker = 50000;
 
+// Messages to our own controls. The state flags (STATE_SYSTEM_...) of a control, answered by the
+// control itself so that a caller on another thread reads its present state; and a press as a click
+// would do it, which the accessible default action and Enter use.
+constexpr UINT kMsgAccessibleState = WM_APP + 0x51;
+constexpr UINT kMsgPressControl = WM_APP + 0x52;
+
 }  // namespace skin

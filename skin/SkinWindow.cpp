@@ -56,4 +56,26 @@ void BeginDrag(HWND window, LPARAM pressPosition) {
     PostMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, pressPosition);
 }
 
+void SetTabOrder(HWND dialog, std::initializer_list<HWND> controls) {
+    // The dialog manager's tab order is the children's z-order, first to last.
+    HWND previous = HWND_TOP;
+    for (const HWND control : controls) {
+        if (!control || GetParent(control) != dialog) continue;
+        SetWindowLongPtrW(control, GWL_STYLE, GetWindowLongPtrW(control, GWL_STYLE) | WS_TABSTOP);
+        SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        previous = control;
+    }
+}
+
+void FocusOnOpen(HWND dialog, HWND control) {
+    // Posted: a dialog whose initialisation answers TRUE puts the focus on its first tab stop
+    // after the initialisation; this comes later and wins.
+    PostMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+void PressFocusedControl(HWND dialog) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(dialog, focus)) SendMessageW(focus, kMsgPressControl, 0, 0);
+}
+
 }  // namespace skin

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <initializer_list>
 
 namespace skin {
 
@@ -31,5 +32,12 @@ void SetWindowTitle(HWND window, const char* title);
 // Lets the system move the window as if its caption was grabbed; the caller leaves its
 // WM_LBUTTONDOWN unhandled.
 void BeginDrag(HWND window, LPARAM pressPosition);
+
+// Keyboard order: Tab visits the controls in the order given (reading order), each made a tab stop.
+void SetTabOrder(HWND dialog, std::initializer_list<HWND> controls);
+// The control that has the focus once the dialog is up (after the dialog's own default choice).
+void FocusOnOpen(HWND dialog, HWND control);
+// Enter in a window whose Enter presses the focused control: presses it as a click would.
+void PressFocusedControl(HWND dialog);
 
 }  // namespace skin

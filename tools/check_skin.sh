@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the skin pictures of the install wizard and the program icon:
 # exact sizes and PNG kinds read straight from the file headers, soft edges of the
-# strip buttons, opaque white in the buttons that must keep it, and the icon sizes.
+# strip buttons, opaque white in the buttons that must keep it, strip frames that cover each other
+# wherever either is visible, and the icon sizes.
 #
 #   tools/check_skin.sh [output-root]     (output-root defaults to the repository top)
 set -euo pipefail
@@ -168,6 +169,24 @@ def count(px, pred):
     return sum(1 for row in px for q in row if pred(q))
 
 
+def keyed_out(q, kind):
+    """Whether a pixel composes to the white key: premultiplied (opaque white nudged to 254) and
+    blended onto a white frame, as the buttons compose their frames."""
+    r, g, b, a = q
+    if kind != RGBA:
+        return (r, g, b) == (255, 255, 255)
+    if a == 255:
+        return False
+    return all(c * a // 255 + 255 - a == 255 for c in (r, g, b))
+
+
+def left_behind(fr_from, fr_to, kind):
+    """Pixels of frame fr_from that a keyed repaint with fr_to leaves on screen: fr_to is keyed out
+    there, so nothing covers them."""
+    return [(x, y) for y, row in enumerate(fr_from) for x, q in enumerate(row)
+            if not keyed_out(q, kind) and keyed_out(fr_to[y][x], kind)]
+
+
 def greenish(q):
     r, g, b, a = q
     return a == 255 and g > r + 40 and g > b + 40
@@ -235,6 +254,15 @@ for pid in sorted(TABLE):
                 fail("%s: ground at (%d, %d) is not opaque green: %r" % (where, cx, cy, fr[cy][cx]))
     if fw is not None and frames(px, fw)[0] == frames(px, fw)[1]:
         fail("%s: left and right frames are identical" % name)
+    if fw is not None:
+        # Each frame is drawn keyed over the other without erasing: a pixel one frame shows where
+        # the other is keyed out would stay on screen after the switch.
+        normal, hover = frames(px, fw)  # for a check box: unchecked, checked
+        for a, b, what in ((hover, normal, "right"), (normal, hover, "left")):
+            stale = left_behind(a, b, kind)
+            if stale:
+                fail("%s: %d pixels of the %s frame lie where the other frame is transparent "
+                     "(they stay on screen after a switch), first %r" % (name, len(stale), what, stale[0]))
 
     if pid == 201:
         edge = [px[0][x] for x in range(w)] + [px[h - 1][x] for x in range(w)] + \

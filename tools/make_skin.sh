@@ -141,9 +141,11 @@ strip "$tmp/207-n.png" "$tmp/207-h.png" 207
 green_button 206 204 66 10 26 '一键安装' -1
 
 # ---------------------------------------------------------------- 208 check box
+# Both ticks have one shape: the looks are drawn keyed over each other, so a pixel only one of
+# them covers would stay on screen after a toggle.
 im -size 13x13 xc:white -fill white -stroke '#B9C0B9' -strokewidth 1 \
    -draw "roundrectangle 0.5,0.5 11.5,11.5 2,2" \
-   -fill none -stroke '#B4BBB4' -strokewidth 1.6 \
+   -fill none -stroke '#B4BBB4' -strokewidth 1.8 \
    -draw "$RND polyline 3,6.5 5.3,8.8 9.8,3.8" "PNG32:$tmp/208-0.png"
 im -size 13x13 xc:white -fill white -stroke "$GREEN" -strokewidth 1 \
    -draw "roundrectangle 0.5,0.5 11.5,11.5 2,2" \
@@ -153,15 +155,14 @@ im "$tmp/208-0.png" "$tmp/208-1.png" +append "$tmp/208.png"
 write_rgb "$tmp/208.png" 208
 
 # ---------------------------------------------------------------- 209 custom-install link
+# The hover look only darkens the text and arrow: anything it adds where the normal look is
+# transparent (an underline) would stay on screen when the pointer leaves.
 for state in n h; do
     if [[ $state == n ]]; then c='#4BA35F'; else c="$GREEN_DARK"; fi
     im -size 73x24 xc:none -font "$FONT" -pointsize 12 -fill "$c" -stroke none \
        -gravity west -annotate +1+0 '自定义安装' \
        -fill none -stroke "$c" -strokewidth 1.3 \
        -draw "$RND polyline 65.5,8.5 68.5,11.5 65.5,14.5" "PNG32:$tmp/209-$state.png"
-    if [[ $state == h ]]; then
-        im "$tmp/209-h.png" -stroke none -fill "$c" -draw "rectangle 1,18 60,18" "PNG32:$tmp/209-h.png"
-    fi
 done
 strip "$tmp/209-n.png" "$tmp/209-h.png" 209
 

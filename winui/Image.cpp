@@ -182,8 +182,29 @@ HDC Image::SourceDcFor(std::unique_ptr<SourceDc>& temporary) const {
     return temporary->dc.Get();
 }
 
+// Cuts a source rectangle (and the destination with it) down to the part inside a picture of
+// `limitX` x `limitY`: AlphaBlend refuses a source that reaches outside the picture and then draws
+// nothing at all. False when nothing is left.
+static bool ClipToPicture(int limitX, int limitY, int& xDest, int& yDest, int& width, int& height, int& xSource,
+                          int& ySource) {
+    if (xSource < 0) {
+        xDest -= xSource;
+        width += xSource;
+        xSource = 0;
+    }
+    if (ySource < 0) {
+        yDest -= ySource;
+        height += ySource;
+        ySource = 0;
+    }
+    if (xSource + width > limitX) width = limitX - xSource;
+    if (ySource + height > limitY) height = limitY - ySource;
+    return width > 0 && height > 0;
+}
+
 bool Image::AlphaBlend(HDC dest, int xDest, int yDest, int width, int height, int xSource, int ySource) const {
     if (IsNull()) return false;
+    if (!ClipToPicture(width_, height_, xDest, yDest, width, height, xSource, ySource)) return false;
     std::unique_ptr<SourceDc> temporary;
     const HDC source = SourceDcFor(temporary);
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, static_cast<BYTE>(hasAlpha_ ? AC_SRC_ALPHA : 0)};

@@ -35,7 +35,8 @@ public:
     bool HasAlpha() const { return hasAlpha_; }
 
     // AlphaBlend of a source rectangle, per-pixel alpha when the picture has it (the source is then
-    // expected premultiplied); without alpha a plain copy.
+    // expected premultiplied); without alpha a plain copy. Only the part of the rectangle inside the
+    // picture is drawn; the rest of the destination stays as it was.
     bool AlphaBlend(HDC dest, int xDest, int yDest, int width, int height, int xSource, int ySource) const;
     // BitBlt SRCCOPY of a source rectangle.
     bool BitBlt(HDC dest, int xDest, int yDest, int width, int height, int xSource, int ySource) const;

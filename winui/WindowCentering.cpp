@@ -14,6 +14,27 @@ POINT CenteredPosition(const RECT& window, const RECT* reference, const RECT& ar
     return position;
 }
 
+POINT CenteredPositionOn(const RECT& window, const RECT* reference, const WorkAreas& areas) {
+    const RECT area = areas.NearestTo(reference ? *reference : window);
+    return CenteredPosition(window, reference, area);
+}
+
+namespace {
+
+class SystemWorkAreas : public WorkAreas {
+public:
+    RECT NearestTo(const RECT& rect) const override {
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof(monitor);
+        if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
+        }
+        return monitor.rcWork;
+    }
+};
+
+}  // namespace
+
 static bool CenterChild(HWND window, HWND parent) {
     RECT own = {};
     RECT client = {};
@@ -32,15 +53,11 @@ bool CenterWindow(HWND window, HWND reference) {
         const LONG_PTR referenceStyle = GetWindowLongPtrW(reference, GWL_STYLE);
         if (!(referenceStyle & WS_VISIBLE) || (referenceStyle & WS_MINIMIZE)) reference = nullptr;
     }
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof(monitor);
-    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return false;
-
     RECT own = {};
     RECT referenceRect = {};
     if (!GetWindowRect(window, &own)) return false;
     if (reference && !GetWindowRect(reference, &referenceRect)) reference = nullptr;
-    const POINT position = CenteredPosition(own, reference ? &referenceRect : nullptr, monitor.rcWork);
+    const POINT position = CenteredPositionOn(own, reference ? &referenceRect : nullptr, SystemWorkAreas());
     return SetWindowPos(window, nullptr, position.x, position.y, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
 }

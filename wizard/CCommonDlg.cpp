@@ -1,5 +1,7 @@
 #include "wizard/CCommonDlg.h"
 
+#include "engine/build_settings.h"
+#include "skin/AccessibleWindow.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinStyle.h"
 #include "skin/SkinWindow.h"
@@ -21,6 +23,7 @@ INT_PTR CCommonDlg::Show(HWND owner) {
 
 bool CCommonDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static const winui::MessageEntry<CCommonDlg> kMap[] = {
+        {WM_GETOBJECT, &CCommonDlg::OnGetObject},
         {WM_ERASEBKGND, &CCommonDlg::OnEraseBkgnd},         {WM_INITDIALOG, &CCommonDlg::OnInitDialog},
         {WM_CTLCOLORSTATIC, &CCommonDlg::OnCtlColorStatic}, {WM_LBUTTONDOWN, &CCommonDlg::OnLButtonDown},
         {WM_LBUTTONUP, &CCommonDlg::OnLButtonUp},           {WM_DESTROY, &CCommonDlg::OnDestroy},
@@ -79,4 +82,11 @@ LRESULT CCommonDlg::OnDestroy(WPARAM, LPARAM, bool& handled) {
     RemovePropW(Hwnd(), kMessageDialogProperty);
     handled = false;
     return 0;
+}
+
+// A window without a title is named for assistive technology with the product's title.
+LRESULT CCommonDlg::OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled) {
+    const LRESULT answer = skin::AnswerWindowGetObject(Hwnd(), wParam, lParam, kBuildSettings.appTitle);
+    handled = answer != 0;
+    return answer;
 }

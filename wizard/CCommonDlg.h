@@ -24,6 +24,7 @@ protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnInitDialog(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam, bool& handled);

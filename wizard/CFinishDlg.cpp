@@ -4,6 +4,8 @@
 
 #include "engine/install_settings.h"
 #include "engine/process_launch.h"
+#include "engine/build_settings.h"
+#include "skin/AccessibleWindow.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
@@ -22,6 +24,7 @@ INT_PTR CFinishDlg::Show(HWND owner) { return DoModal(owner, skin::kTemplateFini
 
 bool CFinishDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static const winui::MessageEntry<CFinishDlg> kMap[] = {
+        {WM_GETOBJECT, &CFinishDlg::OnGetObject},
         {WM_ERASEBKGND, &CFinishDlg::OnEraseBkgnd},
         {WM_SHOWWINDOW, &CFinishDlg::OnShowWindow},
         {WM_INITDIALOG, &CFinishDlg::OnInitDialog},
@@ -61,4 +64,11 @@ LRESULT CFinishDlg::OnTimer(WPARAM id, LPARAM, bool&) {
         std::exit(0);
     }
     return 0;
+}
+
+// A window without a title is named for assistive technology with the product's title.
+LRESULT CFinishDlg::OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled) {
+    const LRESULT answer = skin::AnswerWindowGetObject(Hwnd(), wParam, lParam, kBuildSettings.appTitle);
+    handled = answer != 0;
+    return answer;
 }

@@ -16,6 +16,7 @@ protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnShowWindow(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnInitDialog(WPARAM wParam, LPARAM lParam, bool& handled);

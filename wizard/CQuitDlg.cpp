@@ -2,6 +2,7 @@
 
 #include "engine/build_settings.h"
 #include "engine/process_launch.h"
+#include "skin/AccessibleWindow.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
@@ -20,6 +21,7 @@ INT_PTR CQuitDlg::Show(HWND owner) {
 
 bool CQuitDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static const winui::MessageEntry<CQuitDlg> kMap[] = {
+        {WM_GETOBJECT, &CQuitDlg::OnGetObject},
         {WM_ERASEBKGND, &CQuitDlg::OnEraseBkgnd},
         {WM_INITDIALOG, &CQuitDlg::OnInitDialog},
         {WM_LBUTTONDOWN, &CQuitDlg::OnLButtonDown},
@@ -58,4 +60,11 @@ LRESULT CQuitDlg::OnLButtonUp(WPARAM wParam, LPARAM lParam, bool&) {
         EndDialog(kQuitConfirmed);
     }
     return 0;
+}
+
+// A window without a title is named for assistive technology with the product's title.
+LRESULT CQuitDlg::OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled) {
+    const LRESULT answer = skin::AnswerWindowGetObject(Hwnd(), wParam, lParam, kBuildSettings.appTitle);
+    handled = answer != 0;
+    return answer;
 }

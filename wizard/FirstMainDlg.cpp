@@ -79,6 +79,7 @@ bool FirstMainDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lPar
         {skin::kMsgObserverRegister, &FirstMainDlg::OnObserverRegister},
         {skin::kMsgObserverUnregister, &FirstMainDlg::OnObserverUnregister},
         {WM_ERASEBKGND, &FirstMainDlg::OnEraseBackground},
+        {WM_COMMAND, &FirstMainDlg::OnCommand},
     };
     return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
 }
@@ -127,6 +128,9 @@ void FirstMainDlg::CreateControls() {
     for (HWND control : {logo_.Hwnd(), notice_.Hwnd(), install_.Hwnd(), minimise_.Hwnd(), close_.Hwnd(),
                          consent_.Hwnd(), agreement_.Hwnd(), customInstall_.Hwnd()})
         ShowWindow(control, SW_SHOW);
+    skin::SetTabOrder(window, {minimise_.Hwnd(), close_.Hwnd(), install_.Hwnd(), customInstall_.Hwnd(),
+                               consent_.Hwnd(), agreement_.Hwnd()});
+    skin::FocusOnOpen(window, install_.Hwnd());
 }
 
 void FirstMainDlg::UpdateDisplayPath() { ComputeDisplayPath(Hwnd(), gInstallSettings.installDir, displayPath_); }
@@ -261,4 +265,14 @@ LRESULT FirstMainDlg::OnObserverUnregister(WPARAM wParam, LPARAM, bool&) {
 
 LRESULT FirstMainDlg::OnEraseBackground(WPARAM wParam, LPARAM lParam, bool& handled) {
     return OnEraseBkgnd(wParam, lParam, handled);
+}
+
+// Enter (IDOK from the dialog manager) presses the focused control, as Space does.
+LRESULT FirstMainDlg::OnCommand(WPARAM wParam, LPARAM, bool& handled) {
+    if (LOWORD(wParam) != IDOK) {
+        handled = false;
+        return 0;
+    }
+    skin::PressFocusedControl(Hwnd());
+    return 0;
 }

@@ -39,6 +39,7 @@ private:
     LRESULT OnObserverRegister(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnObserverUnregister(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnEraseBackground(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam, bool& handled);
 
     void CreateControls();
     void UpdateDisplayPath();

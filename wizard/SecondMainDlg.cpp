@@ -159,6 +159,9 @@ void SecondMainDlg::CreateControls() {
                                 window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPathEdit)),
                                 GetModuleHandleW(nullptr), nullptr);
     back_.Create(window, RECT{20, 360, 70, 384}, L"backButton", kControlStyle, 0, kIdBack, skin::kPictureBack);
+    skin::SetTabOrder(window, {minimise_.Hwnd(), close_.Hwnd(), pathEdit_, browse_.Hwnd(), shortcuts_.Hwnd(),
+                               autoRun_.Hwnd(), install_.Hwnd(), back_.Hwnd()});
+    skin::FocusOnOpen(window, install_.Hwnd());
 }
 
 void SecondMainDlg::ShowInstallDir() {

@@ -2,6 +2,8 @@
 
 #include "engine/install_job.h"
 #include "engine/install_settings.h"
+#include "engine/build_settings.h"
+#include "skin/AccessibleWindow.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
@@ -28,6 +30,7 @@ INT_PTR ThirdMainDlg::Show(HWND owner) {
 
 bool ThirdMainDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static const winui::MessageEntry<ThirdMainDlg> kMap[] = {
+        {WM_GETOBJECT, &ThirdMainDlg::OnGetObject},
         {WM_PAINT, &ThirdMainDlg::OnPaint},
         {WM_SHOWWINDOW, &ThirdMainDlg::OnShowWindow},
         {WM_INITDIALOG, &ThirdMainDlg::OnInitDialog},
@@ -120,4 +123,11 @@ LRESULT ThirdMainDlg::OnLButtonDown(WPARAM, LPARAM lParam, bool& handled) {
 
 LRESULT ThirdMainDlg::OnEraseBackground(WPARAM wParam, LPARAM lParam, bool& handled) {
     return OnEraseBkgnd(wParam, lParam, handled);
+}
+
+// A window without a title is named for assistive technology with the product's title.
+LRESULT ThirdMainDlg::OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled) {
+    const LRESULT answer = skin::AnswerWindowGetObject(Hwnd(), wParam, lParam, kBuildSettings.appTitle);
+    handled = answer != 0;
+    return answer;
 }

@@ -629,6 +629,147 @@ TEST_F(Wizard, RegistrationsWhileTheProcessEnds) {
     EXPECT_EQ(149u, FilesUnder(dir_).size());
 }
 
+// One real press and release of `key` (through the system's input queue, to the foreground
+// window's focused control), with Shift held around it when asked.
+void PressKey(WORD key, bool shift = false) {
+    INPUT inputs[4] = {};
+    UINT count = 0;
+    auto add = [&](WORD vk, bool up) {
+        inputs[count].type = INPUT_KEYBOARD;
+        inputs[count].ki.wVk = vk;
+        inputs[count].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ++count;
+    };
+    if (shift) add(VK_SHIFT, false);
+    add(key, false);
+    add(key, true);
+    if (shift) add(VK_SHIFT, true);
+    SendInput(count, inputs, sizeof(INPUT));
+}
+
+// The id of the control that has the keyboard focus in `window`'s thread, 0 when none.
+int FocusedId(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus) return 0;
+    return GetDlgCtrlID(info.hwndFocus);
+}
+
+bool WaitForFocus(HWND window, int id) {
+    for (int i = 0; i < 200; ++i) {
+        if (FocusedId(window) == id) return true;
+        Sleep(25);
+    }
+    return false;
+}
+
+// The welcome window and its dialogs with the keyboard alone: the focus starts on the install
+// button, Tab and Shift+Tab go round in reading order with a visible mark, Space toggles the
+// consent box and presses the message's button (where Enter and Escape do nothing), and Enter
+// on the install button installs.
+TEST_F(Wizard, TheKeyboardAloneInstalls) {
+    constexpr int kMinimise = 2001, kClose = 2002, kConsent = 2004, kAgreement = 2005;
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    SetForegroundWindow(welcome);
+    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall)) << "focus on " << FocusedId(welcome);
+
+    struct Step {
+        bool shift;
+        int want;
+    };
+    const Step round[] = {
+        {false, kChangePath}, {false, kConsent}, {false, kAgreement}, {false, kMinimise}, {false, kClose},
+        {false, kFastInstall}, {true, kClose}, {true, kMinimise}, {false, kClose}, {false, kFastInstall},
+    };
+    for (const Step& step : round) {
+        PressKey(VK_TAB, step.shift);
+        ASSERT_TRUE(WaitForFocus(welcome, step.want)) << "wanted " << step.want << ", focus on " << FocusedId(welcome);
+    }
+    // The mark's dots on the install button's top edge, as the screen shows them.
+    const HWND install = GetDlgItem(welcome, kFastInstall);
+    RECT rect = {};
+    GetWindowRect(install, &rect);
+    Sleep(100);
+    const HDC screen = GetDC(nullptr);
+    const COLORREF corner = GetPixel(screen, rect.left, rect.top), next = GetPixel(screen, rect.left + 2, rect.top);
+    const COLORREF gap = GetPixel(screen, rect.left + 1, rect.top);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(corner, RGB(40, 60, 45));
+    EXPECT_EQ(next, RGB(40, 60, 45));
+    EXPECT_NE(gap, RGB(40, 60, 45));
+    SaveScreenshot(ScreenshotDir() / L"welcome-keyboard.bmp");
+
+    // Untick the consent box with Space; Enter on the install button then only brings the message.
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitForFocus(welcome, kConsent));
+    PressKey(VK_SPACE);
+    PressKey(VK_TAB, true);
+    PressKey(VK_TAB, true);
+    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
+    PressKey(VK_RETURN);
+    const HWND message = WaitForMessage(setup);
+    ASSERT_NE(nullptr, message);
+    EXPECT_EQ(kConsentText, MessageText(message));
+    ASSERT_TRUE(WaitForFocus(message, 1));
+    PressKey(VK_RETURN);
+    PressKey(VK_ESCAPE);
+    Sleep(300);
+    EXPECT_TRUE(IsWindow(message)) << "Enter or Escape closed the message";
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : welcome; }, 10000));
+    EXPECT_FALSE(fs::exists(dir_));
+
+    // Tick it again and install.
+    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitForFocus(welcome, kConsent));
+    PressKey(VK_SPACE);
+    PressKey(VK_TAB, true);
+    PressKey(VK_TAB, true);
+    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
+    PressKey(VK_RETURN);
+    ExpectExitZero(setup);
+    EXPECT_EQ(149u, FilesUnder(dir_).size());
+}
+
+// The custom-install window from the keyboard: Space on the change-path link opens it with the
+// focus on its install button, Tab goes round in reading order through the path box, and Space
+// on the back button returns to the welcome window.
+TEST_F(Wizard, TheCustomInstallWindowWithTheKeyboard) {
+    constexpr int kMinimise = 2001, kShortcuts = 2010, kAutoRun = 2009;
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    SetForegroundWindow(welcome);
+    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitForFocus(welcome, kChangePath));
+    PressKey(VK_SPACE);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    ASSERT_TRUE(WaitForFocus(custom, kCustomInstall)) << "focus on " << FocusedId(custom);
+
+    const int round[] = {kBack, kMinimise, kCustomClose, kPathBox, kBrowse, kShortcuts, kAutoRun, kCustomInstall};
+    for (const int want : round) {
+        PressKey(VK_TAB);
+        ASSERT_TRUE(WaitForFocus(custom, want)) << "wanted " << want << ", focus on " << FocusedId(custom);
+    }
+    PressKey(VK_TAB, true);
+    PressKey(VK_TAB, true);
+    ASSERT_TRUE(WaitForFocus(custom, kShortcuts));
+    for (int i = 0; i < 5; ++i) PressKey(VK_TAB, true);  // browse, path box, close, minimise, back
+    ASSERT_TRUE(WaitForFocus(custom, kBack)) << "focus on " << FocusedId(custom);
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(custom) ? HWND(nullptr) : welcome; }, 10000));
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindowVisible(welcome) ? welcome : HWND(nullptr); }, 10000));
+    EXPECT_TRUE(WaitUntilOpaque(welcome, 10000));
+    CancelAndExpectExit(setup, welcome);
+}
+
 // Run by tests/e2e/wizard_small_drive.sh, which maps a small drive X: into the prefix first.
 TEST_F(Wizard, DISABLED_SmallDriveGivesTheDiskMessage) {
     ULARGE_INTEGER free = {};

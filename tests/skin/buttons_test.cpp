@@ -56,6 +56,44 @@ TEST(CPngButton, ComposesTheLeftAndRightFramesOfTheStrip) {
     }
 }
 
+// A control larger than one frame of its strip: each frame shows the picture where the strip has
+// pixels for it and white (keyed out) beyond the picture's edge.
+TEST(CPngButton, AStripSmallerThanTheControlShowsPictureAndWhiteElsewhere) {
+    const StripCase cases[] = {
+        {skin::kPictureMinimise, 30, 20},  // exactly one frame
+        {skin::kPictureMinimise, 31, 20},  // one pixel wider: the hover frame lacks a column
+        {skin::kPictureMinimise, 30, 21},  // one pixel higher: both frames lack a row
+    };
+    HostWindow host;
+    winui::Image picture;
+    skin::LoadSkinImage(picture, skin::kPictureMinimise);
+    ASSERT_EQ(picture.Width(), 60);
+    ASSERT_EQ(picture.Height(), 20);
+    for (const StripCase& c : cases) {
+        skin::CPngButton button;
+        ASSERT_NE(button.Create(host.Hwnd(), RECT{10, 10, 10 + c.width, 10 + c.height}, L"minisizeButton",
+                                kButtonStyle, 0, 2001, c.pictureId),
+                  nullptr);
+        for (int frame = 0; frame < 2; ++frame) {
+            const Pixels pixels(button.Frame(frame).Dc(), c.width, c.height);
+            int drawn = 0;
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    const int sourceX = x + frame * c.width;
+                    const bool inPicture = sourceX < picture.Width() && y < picture.Height();
+                    const Rgb want = inPicture ? skintest::OverWhite(skintest::PictureAt(picture, sourceX, y), true)
+                                               : skintest::kWhite;
+                    drawn += want != skintest::kWhite;
+                    ASSERT_TRUE(skintest::Near(pixels.At(x, y), want, 2))
+                        << c.width << "x" << c.height << " frame " << frame << " at " << x << "," << y << ": "
+                        << pixels.At(x, y) << " want " << want;
+                }
+            }
+            EXPECT_GT(drawn, 0) << c.width << "x" << c.height << " frame " << frame << ": nothing of the picture";
+        }
+    }
+}
+
 // A keyed copy leaves the ground wherever the frame is white; opaque white of the picture,
 // stored as (255, 255, 254), is drawn.
 TEST(CPngButton, KeyedCopyLeavesTheGroundWhereTheFrameIsWhite) {

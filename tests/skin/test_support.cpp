@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include <cstdio>
+#include <cwchar>
+
 #include "winui/DialogTemplate.h"
 #include "winui/ScopedHandles.h"
 
@@ -85,6 +88,67 @@ void PumpMessages() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+int DifferingPixels(HWND host, HWND control, const skin::Surface& look, Rgb ground, std::string& first) {
+    const RECT rect = skin::RectInParent(control);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const winui::WindowDc windowDc(host);
+    const Pixels shown(windowDc.Get(), width, height, rect.left, rect.top);
+    const Pixels wanted(look.Dc(), width, height);
+    int differing = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb want = wanted.At(x, y) == kWhite ? ground : wanted.At(x, y);
+            const Rgb got = shown.At(x, y);
+            if (got == want) continue;
+            if (differing++ == 0) {
+                first = std::to_string(x) + "," + std::to_string(y) + ": (" + std::to_string(got.r) + ", " +
+                        std::to_string(got.g) + ", " + std::to_string(got.b) + ")";
+            }
+        }
+    }
+    return differing;
+}
+
+// xdotool's Unix path, as Wine opens Unix files outside every drive of the prefix.
+static const wchar_t kXdotool[] = L"\\\\?\\unix\\usr\\bin\\xdotool";
+
+bool RealPointer::Run(const char* arguments) {
+    wchar_t command[256];
+    const int written = swprintf(command, 256, L"\"%ls\" %hs", kXdotool, arguments);
+    if (written <= 0) return false;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, 5000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+bool RealPointer::Available() { return GetFileAttributesW(kXdotool) != INVALID_FILE_ATTRIBUTES; }
+
+bool RealPointer::MoveTo(POINT screen) {
+    char arguments[64];
+    snprintf(arguments, sizeof(arguments), "mousemove --sync %ld %ld", screen.x, screen.y);
+    if (!Run(arguments)) return false;
+    return PumpUntil([screen] {
+        POINT now = {};
+        return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+    });
+}
+
+bool RealPointer::Press() { return Run("mousedown 1"); }
+
+bool RealPointer::Release() { return Run("mouseup 1"); }
+
+POINT CentreOf(HWND control) {
+    RECT rect = {};
+    GetWindowRect(control, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 }  // namespace skintest

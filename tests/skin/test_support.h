@@ -5,7 +5,10 @@
 #include <windows.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
+
+#include "skin/Surface.h"
 
 #include "winui/DialogImpl.h"
 #include "winui/Image.h"
@@ -34,6 +37,10 @@ private:
     int width_, height_;
     std::vector<DWORD> data_;
 };
+
+// How many pixels the window `host` shows over `control` differ from `look` keyed over `ground`
+// (white pixels of the look show the ground); the first of them is described in `first`.
+int DifferingPixels(HWND host, HWND control, const skin::Surface& look, Rgb ground, std::string& first);
 
 // A picture's pixel as stored: colour and alpha, not premultiplied.
 struct Rgba {
@@ -64,5 +71,35 @@ private:
 
 // Handles everything queued for this thread, then returns.
 void PumpMessages();
+// Pumps this thread's messages until `done` says so or `timeoutMs` pass; the last answer of `done`.
+template <class Done>
+bool PumpUntil(Done done, DWORD timeoutMs = 5000) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return done();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        PumpMessages();
+    }
+    return true;
+}
+
+// The display's real pointer, moved and pressed by xdotool (a Unix program that Wine starts; the
+// display's own input path then brings the events to our windows, as a mouse would).
+class RealPointer {
+public:
+    // Moves the pointer to `screen` and waits until the system reports it there.
+    bool MoveTo(POINT screen);
+    // Presses or releases the left button; the caller waits for the effect it expects.
+    bool Press();
+    bool Release();
+    // Whether xdotool could be started at all.
+    static bool Available();
+
+private:
+    static bool Run(const char* arguments);
+};
+
+// The screen point at the middle of `control`.
+POINT CentreOf(HWND control);
 
 }  // namespace skintest

@@ -158,6 +158,42 @@ TEST(Centering, PositionsFromReferenceAndWorkArea) {
     }
 }
 
+// Two monitors side by side: the primary one with a bar at the bottom, the second to its right,
+// lower and with a bar at the top.
+class TwoMonitors : public winui::WorkAreas {
+public:
+    static constexpr RECT kPrimary = {0, 0, 1024, 738};
+    static constexpr RECT kSecond = {1024, 130, 2304, 1024};
+    RECT NearestTo(const RECT& rect) const override {
+        const LONG middle = (rect.left + rect.right) / 2;
+        return middle >= kSecond.left ? kSecond : kPrimary;
+    }
+};
+
+TEST(Centering, AReferenceOnTheSecondMonitorKeepsTheWindowThere) {
+    struct Case {
+        const char* what;
+        RECT window;  // where the window is before centring: (0, 0) on the primary monitor
+        bool hasReference;
+        RECT reference;
+        POINT want;
+    };
+    const Case cases[] = {
+        {"over a reference on the second monitor", {0, 0, 550, 400}, true, {1400, 300, 1950, 700}, {1400, 300}},
+        {"a small dialog over it", {0, 0, 300, 150}, true, {1400, 300, 1950, 700}, {1525, 425}},
+        {"pushed back into the second work area", {0, 0, 300, 150}, true, {2100, 900, 2400, 1050}, {2004, 874}},
+        {"its top bar counts", {0, 0, 300, 150}, true, {1500, 100, 1600, 120}, {1400, 130}},
+        {"reference mostly on the primary", {0, 0, 300, 150}, true, {600, 300, 1100, 500}, {700, 325}},
+        {"no reference: the primary work area", {0, 0, 550, 400}, false, {}, {237, 169}},
+    };
+    const TwoMonitors monitors;
+    for (const Case& c : cases) {
+        const POINT got = winui::CenteredPositionOn(c.window, c.hasReference ? &c.reference : nullptr, monitors);
+        EXPECT_EQ(got.x, c.want.x) << c.what;
+        EXPECT_EQ(got.y, c.want.y) << c.what;
+    }
+}
+
 HWND MakePopup(HWND owner, int x, int y, int width, int height, bool visible) {
     const HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | (visible ? WS_VISIBLE : 0), x, y, width, height,
                                         owner, nullptr, GetModuleHandleW(nullptr), nullptr);

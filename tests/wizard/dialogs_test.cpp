@@ -1,11 +1,15 @@
 // The message and cancel dialogs, shown on a thread of their own and driven from the test.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <oleacc.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 
+#include "engine/build_settings.h"
+#include "engine/code_page.h"
+#include "winui/ScopedHandles.h"
 #include "wizard/CCommonDlg.h"
 #include "wizard/CQuitDlg.h"
 #include "wizard/wizard_messages.h"
@@ -136,6 +140,45 @@ TEST(CQuitDlg, ContinueGives1WithoutReportCancelReportsAndGives2) {
         EXPECT_EQ(kQuitConfirmed, shown.Finish());
     }
     EXPECT_EQ(before + 1, ReporterFiles());  // the cancel report's own temporary file
+}
+
+// What a screen reader reads of the untitled dialog: the product's title as the window's name,
+// the system's children kept, and each button named by the text it shows.
+TEST(CCommonDlg, AssistiveTechnologyReadsTheTitleAndTheButtons) {
+    const HRESULT com = CoInitialize(nullptr);
+    {
+        ShownDialog<CCommonDlg> shown([] { return CCommonDlg(L"?", kMessageYesNo); });
+        const HWND dialog = shown.Window();
+        ASSERT_NE(nullptr, dialog);
+        wchar_t title[64] = {};
+        ASSERT_TRUE(NarrowToWide(kBuildSettings.appTitle, title, 64));
+        EXPECT_EQ(0, GetWindowTextLengthW(dialog)) << "the window text stays empty";
+        struct Case {
+            HWND window;
+            std::wstring name;
+        };
+        const Case cases[] = {{dialog, title}, {GetDlgItem(dialog, 1), L"\u662f"}, {GetDlgItem(dialog, 2), L"\u5426"}};
+        for (const Case& c : cases) {
+            winui::ComPtr<IAccessible> object;
+            ASSERT_EQ(S_OK, AccessibleObjectFromWindow(c.window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                       reinterpret_cast<void**>(object.Receive())));
+            VARIANT self = {};
+            self.vt = VT_I4;
+            self.lVal = CHILDID_SELF;
+            BSTR name = nullptr;
+            ASSERT_EQ(S_OK, object->get_accName(self, &name));
+            EXPECT_EQ(c.name, std::wstring(name ? name : L""));
+            SysFreeString(name);
+            if (c.window == dialog) {
+                long children = 0;
+                EXPECT_EQ(S_OK, object->get_accChildCount(&children));
+                EXPECT_GE(children, 3) << "the text and both buttons";
+            }
+        }
+        PostMessageW(dialog, WM_LBUTTONUP, 0, 2);
+        EXPECT_EQ(kAnswerNo, shown.Finish());
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
 }
 
 }  // namespace
