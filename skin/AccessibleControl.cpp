@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "skin/AccessibleObject.h"
 #include "winui/ScopedHandles.h"
 
 namespace skin {
@@ -45,28 +46,10 @@ HRESULT SetString(BSTR* out, const wchar_t* text) {
 
 // One object per WM_GETOBJECT; it holds only the window handle, the name and the role, so it
 // stays safe to call after the window is gone.
-class AccessibleControl final : public IAccessible {
+class AccessibleControl final : public AccessibleObject {
 public:
     AccessibleControl(HWND window, const AccessibleInfo& info) : window_(window), role_(info.role) {
         lstrcpynW(name_, info.name ? info.name : L"", kNameUnits);
-    }
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
     }
 
     // IDispatch: the interface is used through its vtable only.
@@ -192,8 +175,7 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    virtual ~AccessibleControl() = default;
-    LONG references_ = 1;
+    ~AccessibleControl() override = default;
     HWND window_;
     long role_;
     wchar_t name_[kNameUnits] = {};

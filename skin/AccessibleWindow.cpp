@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "skin/AccessibleObject.h"
 #include "skin/AccessibleControl.h"
 
 namespace skin {
@@ -15,27 +16,10 @@ bool IsSelf(const VARIANT& child) {
 }
 
 // Everything is the system object's answer but the window's own name.
-class NamedWindow final : public IAccessible {
+class NamedWindow final : public AccessibleObject {
 public:
     NamedWindow(IAccessible* system, const wchar_t* name) : system_(system) {
         lstrcpynW(name_, name ? name : L"", kNameUnits);
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
     }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return system_->GetTypeInfoCount(count); }
@@ -109,8 +93,7 @@ public:
     }
 
 private:
-    virtual ~NamedWindow() { system_->Release(); }
-    LONG references_ = 1;
+    ~NamedWindow() override { system_->Release(); }
     IAccessible* system_;  // owned: one reference, released with this object
     wchar_t name_[kNameUnits] = {};
 };
