@@ -150,8 +150,9 @@ done
 rm -rf "$targets"
 
 sizes() {  # build: one line of the executable's make-up in bytes
-    python3 - "$1/setup.exe" "$root/tools" <<'EOF'
+    /usr/bin/python3 - "$1/setup.exe" "$root/tools" <<'EOF'
 import os, sys
+import pefile
 sys.path.insert(0, sys.argv[2])
 from pe_resources import read_resources
 exe = sys.argv[1]
@@ -163,15 +164,8 @@ for rtype, rid, lang, size in read_resources(exe):
     else: other += size
 code = total - by["IVT"] - by["PNG"] - by["EXE"]
 # File-alignment padding: the part of each section's file space beyond its contents.
-import struct
-data = open(exe, "rb").read()
-pe = struct.unpack_from("<I", data, 0x3C)[0]
-count, optional_size = struct.unpack_from("<H", data, pe + 6)[0], struct.unpack_from("<H", data, pe + 20)[0]
-table = pe + 24 + optional_size
-padding = 0
-for i in range(count):
-    vsize, _, raw = struct.unpack_from("<III", data, table + i * 40 + 8)
-    padding += max(0, raw - vsize)
+sections = pefile.PE(exe, fast_load=True).sections
+padding = sum(max(0, s.SizeOfRawData - s.Misc_VirtualSize) for s in sections)
 print(total, by["IVT"], by["PNG"], by["EXE"], other, code, padding)
 EOF
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks the skin pictures of the install wizard and the program icon:
-# exact sizes and PNG kinds read straight from the file headers, soft edges of the
-# strip buttons, opaque white in the buttons that must keep it, strip frames that cover each other
-# wherever either is visible, and the icon sizes.
+# Checks the skin pictures of the install wizard and the program icon: exact sizes and PNG kinds,
+# soft edges of the strip buttons, opaque white in the buttons that must keep it, strip frames that
+# cover each other wherever either is visible, and the icon sizes. The pictures are decoded with
+# Debian's python3-pil, so the system's Python runs the check.
 #
 #   tools/check_skin.sh [output-root]     (output-root defaults to the repository top)
 set -euo pipefail
@@ -10,15 +10,17 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="${1:-$(dirname "$here")}"
 
-exec python3 - "$root/resources/skin" "$root/resources/vemtar.ico" <<'PY'
+exec /usr/bin/python3 - "$root/resources/skin" "$root/resources/vemtar.ico" <<'PY'
 import os
-import struct
 import sys
-import zlib
+
+from PIL import Image, ImageFile, PngImagePlugin
 
 skin_dir, ico_path = sys.argv[1], sys.argv[2]
 
 RGBA, RGB, PAL4 = "RGBA", "RGB", "PAL4"
+# The PNG kind each picture must have: its colour type and bit depth as the decoder names them.
+RAW_MODES = {RGBA: "RGBA", RGB: "RGB", PAL4: "P;4"}
 # id: (kind, width, height, frame width or None)
 TABLE = {
     201: (RGB, 550, 400, None),
@@ -67,96 +69,38 @@ class Png:
     pass
 
 
+def chunk_names(path):
+    """The names of the file's chunks in order, each chunk's CRC checked."""
+    names = []
+    with open(path, "rb") as fp:
+        if fp.read(8) != b"\x89PNG\r\n\x1a\n":
+            raise ValueError("not a PNG file (bad signature)")
+        stream = PngImagePlugin.ChunkStream(fp)
+        while not names or names[-1] != "IEND":
+            cid, _, length = stream.read()
+            stream.crc(cid, ImageFile._safe_read(fp, length))
+            names.append(cid.decode("latin-1"))
+    return names
+
+
 def read_png(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG file (bad signature)")
-    pos = 8
-    chunks = []
-    while pos < len(data):
-        if pos + 8 > len(data):
-            raise ValueError("truncated chunk header")
-        length, ctype = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        crc = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])[0]
-        if zlib.crc32(ctype + body) & 0xFFFFFFFF != crc:
-            raise ValueError("bad CRC in chunk %r" % ctype)
-        chunks.append((ctype.decode("latin-1"), body))
-        pos += 12 + length
-    if not chunks or chunks[0][0] != "IHDR" or len(chunks[0][1]) != 13:
-        raise ValueError("first chunk is not a valid IHDR")
-    if chunks[-1][0] != "IEND":
-        raise ValueError("no IEND chunk at the end")
     p = Png()
-    (p.width, p.height, p.depth, p.ctype, p.comp, p.filt, p.interlace) = struct.unpack(">IIBBBBB", chunks[0][1])
-    p.chunks = [c for c, _ in chunks]
-    p.plte = b"".join(b for c, b in chunks if c == "PLTE")
-    p.trns = b"".join(b for c, b in chunks if c == "tRNS")
-    p.idat = b"".join(b for c, b in chunks if c == "IDAT")
+    p.chunks = chunk_names(path)
+    with Image.open(path) as image:
+        p.width, p.height = image.size
+        p.interlace = image.info.get("interlace", 0)
+        p.raw_mode = image.tile[0][3] if image.tile else image.mode
+        p.palette_bytes = len(image.palette.palette) if image.mode == "P" and image.palette else 0
+        p.trns = image.info.get("transparency") if image.mode == "P" else None
+        image.load()
+        p.rgba = image.convert("RGBA")
     return p
 
 
-def unfilter(raw, rows, row_bytes, bpp):
-    out = bytearray()
-    prev = bytearray(row_bytes)
-    pos = 0
-    for _ in range(rows):
-        ftype = raw[pos]
-        line = bytearray(raw[pos + 1:pos + 1 + row_bytes])
-        pos += 1 + row_bytes
-        if len(line) != row_bytes:
-            raise ValueError("image data too short")
-        for i in range(row_bytes):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if ftype == 0:
-                pr = 0
-            elif ftype == 1:
-                pr = a
-            elif ftype == 2:
-                pr = b
-            elif ftype == 3:
-                pr = (a + b) // 2
-            elif ftype == 4:
-                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                pr = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-            else:
-                raise ValueError("unknown filter type %d" % ftype)
-            line[i] = (line[i] + pr) & 0xFF
-        out += line
-        prev = line
-    return out
-
-
 def pixels(p):
-    """Rows of (r, g, b, a) tuples for the three kinds used by the skin."""
-    raw = zlib.decompress(p.idat)
-    if p.ctype == 6 and p.depth == 8:
-        flat = unfilter(raw, p.height, p.width * 4, 4)
-        return [[tuple(flat[(y * p.width + x) * 4:(y * p.width + x) * 4 + 4]) for x in range(p.width)]
-                for y in range(p.height)]
-    if p.ctype == 2 and p.depth == 8:
-        flat = unfilter(raw, p.height, p.width * 3, 3)
-        return [[tuple(flat[(y * p.width + x) * 3:(y * p.width + x) * 3 + 3]) + (255,) for x in range(p.width)]
-                for y in range(p.height)]
-    if p.ctype == 3 and p.depth == 4:
-        row_bytes = (p.width + 1) // 2
-        flat = unfilter(raw, p.height, row_bytes, 1)
-        pal = [tuple(p.plte[i:i + 3]) for i in range(0, len(p.plte), 3)]
-        alpha = list(p.trns) + [255] * (len(pal) - len(p.trns))
-        rows = []
-        for y in range(p.height):
-            row = []
-            for x in range(p.width):
-                byte = flat[y * row_bytes + x // 2]
-                idx = (byte >> 4) if x % 2 == 0 else (byte & 0x0F)
-                if idx >= len(pal):
-                    raise ValueError("palette index %d out of range" % idx)
-                row.append(pal[idx] + (alpha[idx],))
-            rows.append(row)
-        return rows
-    raise ValueError("unexpected colour type %d / bit depth %d" % (p.ctype, p.depth))
+    """Rows of (r, g, b, a) tuples; pictures without alpha are opaque."""
+    flat = list(p.rgba.getdata())
+    return [flat[y * p.width:(y + 1) * p.width] for y in range(p.height)]
 
 
 def frames(px, fw):
@@ -202,7 +146,7 @@ for pid in sorted(TABLE):
         continue
     try:
         p = read_png(path)
-    except (ValueError, struct.error, OSError) as e:
+    except (ValueError, SyntaxError, EOFError, OSError) as e:
         fail("%s: %s" % (name, e))
         continue
     if (p.width, p.height) != (w, h):
@@ -213,27 +157,21 @@ for pid in sorted(TABLE):
         continue
     if "tIME" in p.chunks:
         fail("%s: carries a tIME chunk (not reproducible)" % name)
-    if kind == RGBA and (p.ctype, p.depth) != (6, 8):
-        fail("%s: colour type %d depth %d, want RGBA (6, 8)" % (name, p.ctype, p.depth))
-        continue
-    if kind == RGB and (p.ctype, p.depth) != (2, 8):
-        fail("%s: colour type %d depth %d, want RGB (2, 8)" % (name, p.ctype, p.depth))
+    if p.raw_mode != RAW_MODES[kind]:
+        fail("%s: PNG kind %s, want %s" % (name, p.raw_mode, RAW_MODES[kind]))
         continue
     if kind == PAL4:
-        if (p.ctype, p.depth) != (3, 4):
-            fail("%s: colour type %d depth %d, want palette (3) at 4 bits" % (name, p.ctype, p.depth))
-            continue
-        if not p.trns:
+        if p.trns is None:
             fail("%s: palette picture without tRNS transparency" % name)
             continue
-        if 0 not in p.trns:
+        if not isinstance(p.trns, int) and 0 not in p.trns:
             fail("%s: tRNS has no fully transparent entry" % name)
-        if len(p.plte) % 3 or not 0 < len(p.plte) // 3 <= 16:
-            fail("%s: palette of %d bytes, want 1..16 entries" % (name, len(p.plte)))
+        if p.palette_bytes % 3 or not 0 < p.palette_bytes // 3 <= 16:
+            fail("%s: palette of %d bytes, want 1..16 entries" % (name, p.palette_bytes))
             continue
     try:
         px = pixels(p)
-    except (ValueError, zlib.error) as e:
+    except (ValueError, OSError) as e:
         fail("%s: cannot decode: %s" % (name, e))
         continue
 
@@ -301,32 +239,21 @@ if checked == len(TABLE):
 # ---- program icon
 ico_ok = False
 try:
-    data = open(ico_path, "rb").read()
-    reserved, itype, n = struct.unpack("<HHH", data[:6])
-    if reserved != 0 or itype != 1:
-        fail("vemtar.ico: not an icon file (header %d, %d)" % (reserved, itype))
-    else:
-        sizes = []
-        for i in range(n):
-            e = data[6 + 16 * i:22 + 16 * i]
-            bw, bh, _, _, _, bpp, size, off = struct.unpack("<BBBBHHII", e)
-            bw, bh = bw or 256, bh or 256
-            if off + size > len(data):
-                fail("vemtar.ico: entry %dx%d runs past the end of the file" % (bw, bh))
-            img = data[off:off + size]
-            if img[:8] == b"\x89PNG\r\n\x1a\n":
-                iw, ih = struct.unpack(">II", img[16:24])
-            else:
-                iw, ih = struct.unpack("<ii", img[4:12])
-                ih //= 2  # colour rows plus mask rows
-            if (iw, ih) != (bw, bh):
-                fail("vemtar.ico: entry says %dx%d, image is %dx%d" % (bw, bh, iw, ih))
-            sizes.append(bw)
-        if sorted(sizes) != [16, 32, 48]:
-            fail("vemtar.ico: sizes %r, want 16, 32 and 48" % sorted(sizes))
+    with Image.open(ico_path) as icon:
+        if icon.format != "ICO":
+            fail("vemtar.ico: not an icon file (%s)" % icon.format)
         else:
-            ico_ok = True
-except (OSError, struct.error) as e:
+            sizes = []
+            for entry in sorted(icon.info["sizes"]):
+                image = icon.ico.getimage(entry)
+                if image.size != entry:
+                    fail("vemtar.ico: entry says %dx%d, image is %dx%d" % (entry + image.size))
+                sizes.append(entry[0])
+            if sizes != [16, 32, 48]:
+                fail("vemtar.ico: sizes %r, want 16, 32 and 48" % sizes)
+            else:
+                ico_ok = True
+except (OSError, SyntaxError, ValueError) as e:
     fail("vemtar.ico: %s" % e)
 
 if errors:

@@ -29,14 +29,14 @@ for arch in i686 x86_64; do
         "$([ -z "$others" ] && echo yes)"
 
     # No requested execution level: Windows' installer detection then asks for elevation.
-    manifest="$(python3 "$here/tools/pe_resources.py" "$exe" 24 1)"
+    manifest="$("$here/tools/pe_resources.py" "$exe" 24 1)"
     check "$arch: manifest present, with the supported systems" \
         "$(echo "$manifest" | grep -q 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' && echo yes)"
     check "$arch: manifest requests no execution level" \
         "$(echo "$manifest" | grep -Eq 'requestedExecutionLevel|trustInfo|requestedPrivileges' || echo yes)"
-    check "$arch: one manifest only" "$([ "$(python3 "$here/tools/pe_resources.py" "$exe" | awk '$1 == 24' | wc -l)" = 1 ] && echo yes)"
+    check "$arch: one manifest only" "$([ "$("$here/tools/pe_resources.py" "$exe" | awk '$1 == 24' | wc -l)" = 1 ] && echo yes)"
 
-    resources="$(python3 "$here/tools/pe_resources.py" "$exe")"
+    resources="$("$here/tools/pe_resources.py" "$exe")"
     ids="$(echo "$resources" | awk '$1 == "IVT" && $3 == 2052 {print $2}' | sort -n | tr '\n' ' ')"
     expected="$(seq 5000 5147 | grep -Evx '5006|5034' | tr '\n' ' ')"
     check "$arch: payload resources 5000-5147 without 5006 and 5034, language 2052" "$([ "$ids" = "$expected" ] && echo yes)"
