@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/handles.h"
+#include "engine/install_report_command.h"
 #include "engine/path_table.h"
 #include "engine/process_launch.h"
 #include "engine/registry_view.h"

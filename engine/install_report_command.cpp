@@ -1,4 +1,4 @@
-#include "engine/install_report.h"
+#include "engine/install_report_command.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/registration.h"
+#include "engine/registration_values.h"
 
 #include <cstring>
 #include <cwchar>

@@ -6,7 +6,7 @@
 
 #include "engine/handles.h"
 #include "engine/install_log.h"
-#include "engine/registration.h"
+#include "engine/registration_values.h"
 #include "engine/registry_view.h"
 
 namespace {
