@@ -8,6 +8,7 @@
 #include "engine/build_settings.h"
 #include "engine/code_page.h"
 #include "engine/dll_search.h"
+#include "engine/edition.h"
 #include "engine/handles.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"

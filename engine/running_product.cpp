@@ -13,7 +13,6 @@
 
 const wchar_t kProductWindowProperty[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
 const wchar_t kProductChildWindowProperty[] = L"{FEB89833-9EB9-4240-9647-A0FA64524977}";
-const wchar_t kProductProcessName[] = L"vemtar.exe";
 
 namespace {
 

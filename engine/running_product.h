@@ -7,7 +7,6 @@
 // window's own handle; a property with any other value does not count.
 extern const wchar_t kProductWindowProperty[];
 extern const wchar_t kProductChildWindowProperty[];
-extern const wchar_t kProductProcessName[];
 
 // The first top-level window marked with the property, or null.
 HWND FindMarkedWindow(const wchar_t* propertyName);

@@ -11,13 +11,13 @@
 #include "engine/build_settings.h"
 #include "engine/code_page.h"
 #include "engine/com_owner.h"
+#include "engine/edition.h"
 #include "engine/install_settings.h"
 #include "engine/shell_link.h"
 #include "engine/special_folders.h"
 
 namespace {
 
-const wchar_t kMainProgram[] = L"\\vemtar.exe";
 const wchar_t kRepairTool[] = L"\\ZuvuvUduZidu.exe";
 const wchar_t kRepairToolLink[] = L"网络修复工具.lnk";
 const wchar_t kUninstallLinkPrefix[] = L"卸载 ";
@@ -135,7 +135,7 @@ void CreateStartMenuShortcuts() {
     const bool shortcutNameFits = NarrowToWide(kBuildSettings.shortcutName, shortcutName, kShortcutNameUnits);
     const bool uninstallerFits = NarrowToWide(kBuildSettings.uninstallerFile, uninstaller, kShortcutNameUnits);
     if (shortcutNameFits) {
-        WriteShortcut({installDir, kMainProgram}, {folder, L"\\", shortcutName, L".lnk"}, L"-e=4");
+        WriteShortcut({installDir, L"\\", kProductProgram.text}, {folder, L"\\", shortcutName, L".lnk"}, L"-e=4");
     }
     WriteShortcut({installDir, kRepairTool}, {folder, L"\\", kRepairToolLink}, nullptr);
     if (uninstallerFits) {
@@ -150,7 +150,7 @@ void CreateDesktopAndTaskbarShortcuts() {
     wchar_t target[kShellPathUnits];
     if (!NarrowToWide(gInstallSettings.installDir, installDir, kWideInstallDirUnits) ||
         !NarrowToWide(kBuildSettings.shortcutName, shortcutName, kShortcutNameUnits) ||
-        !JoinPath(target, kShellPathUnits, {installDir, kMainProgram})) {
+        !JoinPath(target, kShellPathUnits, {installDir, L"\\", kProductProgram.text})) {
         return;
     }
     {

@@ -272,6 +272,6 @@ void SecondMainDlg::GoBack() {
 void SecondMainDlg::AskToCancel() {
     CQuitDlg quit;
     if (quit.Show(GetActiveWindow()) != kQuitConfirmed) return;
-    NotifyProgressObservers(-100);
+    NotifyProgressObservers(kProgressCancelled);
     fader_.Start(Hwnd(), skin::kTimerFadeOutExit, 1);
 }
