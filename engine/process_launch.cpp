@@ -26,8 +26,8 @@ HANDLE StartProcess(const wchar_t* applicationName, wchar_t* commandLine) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(applicationName, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
-                        nullptr, &startup, &process))
+    if (!CreateProcessW(applicationName, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                        &startup, &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
@@ -96,12 +96,11 @@ bool SystemIs64Bit() {
     return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
 }
 
-void RunIconAnimationHelper() {
+void RunIconAnimationHelper(const char* finalDir) {
     const char* program = SystemIs64Bit() ? "REVuziz64.exe" : "REVuziz.exe";
     char command[kIconCommandSize];
     if (!JoinPath(command, sizeof command,
-                  {"\"", gInstallSettings.installDir, "\\", program, "\" ", kIconAnimationSwitch, " ",
-                   kBuildSettings.shortcutName})) {
+                  {"\"", finalDir, "\\", program, "\" ", kIconAnimationSwitch, " ", kBuildSettings.shortcutName})) {
         return;
     }
     wchar_t wide[kIconCommandSize];

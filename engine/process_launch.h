@@ -18,8 +18,9 @@ void LaunchInstalledProgram(const wchar_t* fileName);
 // own that is deleted at the next restart. Waits at most one second.
 void ReportInstallEvent(const char* reportArgument);
 
-// Runs the icon-animation program that matches the system, with its switch and the shortcut name.
-void RunIconAnimationHelper();
+// Runs the icon-animation program that matches the system from the final-form install directory,
+// with its switch and the shortcut name.
+void RunIconAnimationHelper(const char* finalDir);
 
 // True for a 64-bit build, or for a 32-bit build that runs on 64-bit Windows.
 bool SystemIs64Bit();

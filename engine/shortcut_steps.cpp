@@ -18,7 +18,7 @@
 
 namespace {
 
-const wchar_t kRepairTool[] = L"\\ZuvuvUduZidu.exe";
+const wchar_t kRepairTool[] = L"ZuvuvUduZidu.exe";
 const wchar_t kRepairToolLink[] = L"网络修复工具.lnk";
 const wchar_t kUninstallLinkPrefix[] = L"卸载 ";
 const wchar_t kPinnedTaskbar[] = L"\\User Pinned\\TaskBar\\";
@@ -114,15 +114,11 @@ bool ShouldPinToTaskbar(bool versionKnown, unsigned majorVersion) {
     return !versionKnown || majorVersion < 10;
 }
 
-void CreateStartMenuShortcuts() {
-    wchar_t installDir[kWideInstallDirUnits];
+void CreateStartMenuShortcuts(const wchar_t* wideFinalDir) {
     wchar_t displayName[kShortcutNameUnits];
     wchar_t shortcutName[kShortcutNameUnits];
     // A name that does not fit would name another folder or file: nothing is made then.
-    if (!NarrowToWide(gInstallSettings.installDir, installDir, kWideInstallDirUnits) ||
-        !NarrowToWide(kBuildSettings.displayName, displayName, kShortcutNameUnits)) {
-        return;
-    }
+    if (!NarrowToWide(kBuildSettings.displayName, displayName, kShortcutNameUnits)) return;
     wchar_t programs[kSpecialFolderUnits];
     wchar_t folder[kShellPathUnits];
     if (!SpecialFolderPath(CSIDL_COMMON_PROGRAMS, programs, kSpecialFolderUnits) ||
@@ -135,22 +131,25 @@ void CreateStartMenuShortcuts() {
     const bool shortcutNameFits = NarrowToWide(kBuildSettings.shortcutName, shortcutName, kShortcutNameUnits);
     const bool uninstallerFits = NarrowToWide(kBuildSettings.uninstallerFile, uninstaller, kShortcutNameUnits);
     if (shortcutNameFits) {
-        WriteShortcut({installDir, L"\\", kProductProgram.text}, {folder, L"\\", shortcutName, L".lnk"}, L"-e=4");
+        WriteShortcut({wideFinalDir, L"\\", kProductProgram.text}, {folder, L"\\", shortcutName, L".lnk"}, L"-e=4");
     }
-    WriteShortcut({installDir, kRepairTool}, {folder, L"\\", kRepairToolLink}, nullptr);
+    WriteShortcut({wideFinalDir, L"\\", kRepairTool}, {folder, L"\\", kRepairToolLink}, nullptr);
     if (uninstallerFits) {
-        WriteShortcut({installDir, L"\\", uninstaller}, {folder, L"\\", kUninstallLinkPrefix, displayName, L".lnk"},
+        WriteShortcut({wideFinalDir, L"\\", uninstaller}, {folder, L"\\", kUninstallLinkPrefix, displayName, L".lnk"},
                       nullptr);
     }
 }
 
-void CreateDesktopAndTaskbarShortcuts() {
-    wchar_t installDir[kWideInstallDirUnits];
+void CreateStartMenuShortcuts() {
+    wchar_t dir[kInstallDirSize];
+    if (NarrowToWide(gInstallSettings.installDir, dir, kInstallDirSize)) CreateStartMenuShortcuts(dir);
+}
+
+void CreateDesktopAndTaskbarShortcuts(const wchar_t* wideFinalDir) {
     wchar_t shortcutName[kShortcutNameUnits];
     wchar_t target[kShellPathUnits];
-    if (!NarrowToWide(gInstallSettings.installDir, installDir, kWideInstallDirUnits) ||
-        !NarrowToWide(kBuildSettings.shortcutName, shortcutName, kShortcutNameUnits) ||
-        !JoinPath(target, kShellPathUnits, {installDir, L"\\", kProductProgram.text})) {
+    if (!NarrowToWide(kBuildSettings.shortcutName, shortcutName, kShortcutNameUnits) ||
+        !JoinPath(target, kShellPathUnits, {wideFinalDir, L"\\", kProductProgram.text})) {
         return;
     }
     {
@@ -160,4 +159,9 @@ void CreateDesktopAndTaskbarShortcuts() {
     // COM is started afresh for the desktop shortcut.
     ScopedComInit com;
     ReplaceDesktopShortcut(target, shortcutName);
+}
+
+void CreateDesktopAndTaskbarShortcuts() {
+    wchar_t dir[kInstallDirSize];
+    if (NarrowToWide(gInstallSettings.installDir, dir, kInstallDirSize)) CreateDesktopAndTaskbarShortcuts(dir);
 }

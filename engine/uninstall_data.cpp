@@ -29,7 +29,9 @@ constexpr size_t kDataFileUnits = kInstallDirSize + 16;
 // The desktop folder, '\' and an id (the longer field) with ".lnk".
 constexpr size_t kDesktopFileUnits = kSpecialFolderUnits + kIdUnits + 8;
 
-bool FileExists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const wchar_t* path) {
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 // "unins000.dat" wins over "uninstall.dat"; false when neither is there.
 bool PreviousInstallFile(const wchar_t* dir, wchar_t* out, size_t outUnits) {
@@ -114,10 +116,8 @@ void WriteUninstallData(const wchar_t* wideInstallDir) {
     Sleep(kAfterUninstallDataMs);
 }
 
-void RemoveStaleShortcuts() {
-    wchar_t dir[2 * kInstallDirSize];
-    if (!NarrowToWide(gInstallSettings.installDir, dir, 2 * kInstallDirSize)) return;
-    const PreviousInstallFields fields = ReadPreviousInstallFile(dir);
+void RemoveStaleShortcuts(const wchar_t* wideFinalDir) {
+    const PreviousInstallFields fields = ReadPreviousInstallFile(wideFinalDir);
     if (fields.name[0] == '\0' && fields.id[0] == '\0') return;
     wchar_t desktop[kSpecialFolderUnits];
     if (!SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY, desktop, kSpecialFolderUnits)) return;

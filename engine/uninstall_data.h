@@ -13,8 +13,9 @@ size_t BuildUninstallData(char* out, size_t outSize);
 // longer one is passed over).
 void CleanPreviousRegistration(const wchar_t* wideInstallDir);
 void WriteUninstallData(const wchar_t* wideInstallDir);
-// Deletes the all-users desktop shortcuts named by the previous-installation file.
-void RemoveStaleShortcuts();
+// Deletes the all-users desktop shortcuts named by the previous-installation file in the wide
+// final form of the install directory.
+void RemoveStaleShortcuts(const wchar_t* wideFinalDir);
 
 // Deletes HKLM\...\Uninstall\<id> and then <id>_is1 (keys with subkeys stay). An id longer than a
 // key name may be (255 units) names no key and is passed over.
