@@ -4,7 +4,7 @@
 
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
-#include "engine/bounded_copy.h"
+#include "base/bounded_copy.h"
 #include "engine/build_settings.h"
 #include "engine/edition.h"
 #include "engine/install_job.h"

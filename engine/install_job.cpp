@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/handles.h"
 #include "engine/channel_id.h"
 #include "engine/install_dir_forms.h"
 #include "engine/install_report.h"
@@ -52,9 +53,7 @@ DWORD WINAPI InstallJobThread(LPVOID allowShortcuts) {
 }
 
 bool StartInstallJob(int allowShortcuts) {
-    HANDLE thread = CreateThread(nullptr, 0, InstallJobThread,
-                                 reinterpret_cast<LPVOID>(static_cast<INT_PTR>(allowShortcuts)), 0, nullptr);
-    if (!thread) return false;
-    CloseHandle(thread);
-    return true;
+    const ScopedHandle thread(CreateThread(nullptr, 0, InstallJobThread,
+                                           reinterpret_cast<LPVOID>(static_cast<INT_PTR>(allowShortcuts)), 0, nullptr));
+    return thread.IsValid();
 }

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "base/handles.h"
 #include "engine/edition.h"
-#include "engine/handles.h"
 #include "engine/install_report_command.h"
 #include "engine/path_table.h"
 #include "engine/process_launch.h"

@@ -1,6 +1,6 @@
 #include "engine/install_report_command.h"
 
-#include "engine/code_page.h"
+#include "base/code_page.h"
 #include "engine/quoted_command.h"
 
 bool ReportCommandText(const char* jobFormDir, const char* entry, char* out, size_t outSize) {

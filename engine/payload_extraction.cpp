@@ -3,9 +3,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "engine/code_page.h"
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/file_system.h"
-#include "engine/handles.h"
 #include "engine/path_table.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "engine/bounded_copy.h"
-#include "engine/code_page.h"
+#include "base/bounded_copy.h"
+#include "base/code_page.h"
 #include "engine/edition.h"
 #include "engine/quoted_command.h"
 #include "engine/uninstall_key.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "engine/handles.h"
+#include "base/handles.h"
 #include "engine/install_log.h"
 #include "engine/registration_values.h"
 #include "engine/registry_view.h"

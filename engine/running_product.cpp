@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
-#include "engine/handles.h"
 #include "engine/install_settings.h"
 #include "engine/registry_view.h"
 #include "engine/uninstall_key.h"

@@ -7,11 +7,12 @@
 
 #include <initializer_list>
 
-#include "engine/bounded_copy.h"
+#include "base/bounded_copy.h"
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
-#include "engine/com_owner.h"
 #include "engine/edition.h"
+#include "engine/file_system.h"
 #include "engine/install_settings.h"
 #include "engine/shell_link.h"
 #include "engine/special_folders.h"
@@ -23,26 +24,11 @@ const wchar_t kRepairToolLink[] = L"网络修复工具.lnk";
 const wchar_t kUninstallLinkPrefix[] = L"卸载 ";
 const wchar_t kPinnedTaskbar[] = L"\\User Pinned\\TaskBar\\";
 
-// Owner of a buffer the network API allocated.
-class ScopedNetBuffer {
-public:
-    ScopedNetBuffer() : buffer_(nullptr) {}
-    ~ScopedNetBuffer() {
-        if (buffer_) NetApiBufferFree(buffer_);
-    }
-    ScopedNetBuffer(const ScopedNetBuffer&) = delete;
-    ScopedNetBuffer& operator=(const ScopedNetBuffer&) = delete;
-
-    LPBYTE Get() const { return buffer_; }
-    LPBYTE* Receive() { return &buffer_; }
-
-private:
-    LPBYTE buffer_;
+// A buffer the network API allocated.
+struct FreeNetBuffer {
+    void operator()(LPBYTE buffer) const { NetApiBufferFree(buffer); }
 };
-
-bool FileExists(const wchar_t* path) {
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-}
+using ScopedNetBuffer = Owned<LPBYTE, FreeNetBuffer>;
 
 void RunTaskbarVerb(const wchar_t* verb, const wchar_t* link) {
     ShellExecuteW(nullptr, verb, link, nullptr, nullptr, SW_HIDE);
@@ -75,10 +61,10 @@ void ReplaceQuickLaunchShortcuts(const wchar_t* target, const wchar_t* shortcutN
         JoinPath(quickLaunchLink, kShellPathUnits, {quickLaunch, L"\\", shortcutName, L".lnk"});
     const bool pinnedFits = JoinPath(pinnedLink, kShellPathUnits, {quickLaunch, kPinnedTaskbar, shortcutName, L".lnk"});
 
-    if (quickLaunchFits && FileExists(quickLaunchLink)) {
+    if (quickLaunchFits && PathExists(quickLaunchLink)) {
         RunTaskbarVerb(L"taskbarunpin", quickLaunchLink);
         DeleteFileW(quickLaunchLink);
-        if (pinnedFits && FileExists(pinnedLink)) {
+        if (pinnedFits && PathExists(pinnedLink)) {
             RunTaskbarVerb(L"taskbarunpin", pinnedLink);
             DeleteFileW(pinnedLink);
         }

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
-#include "engine/handles.h"
+#include "engine/file_system.h"
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
@@ -29,14 +30,10 @@ constexpr size_t kDataFileUnits = kInstallDirSize + 16;
 // The desktop folder, '\' and an id (the longer field) with ".lnk".
 constexpr size_t kDesktopFileUnits = kSpecialFolderUnits + kIdUnits + 8;
 
-bool FileExists(const wchar_t* path) {
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-}
-
 // "unins000.dat" wins over "uninstall.dat"; false when neither is there.
 bool PreviousInstallFile(const wchar_t* dir, wchar_t* out, size_t outUnits) {
     for (const wchar_t* name : {L"\\unins000.dat", L"\\uninstall.dat"})
-        if (JoinPath(out, outUnits, {dir, name}) && FileExists(out)) return true;
+        if (JoinPath(out, outUnits, {dir, name}) && PathExists(out)) return true;
     return false;
 }
 
@@ -94,7 +91,7 @@ void WriteUninstallData(const wchar_t* wideInstallDir) {
     InstallLog log(InstallLog::Mode::Truncate);
     wchar_t path[kDataFileUnits];
     if (!JoinPath(path, kDataFileUnits, {wideInstallDir, L"\\uninstall.dat"})) return;
-    if (FileExists(path)) {
+    if (PathExists(path)) {
         log.WriteLine("path file exit");
         DeleteFileW(path);
     }

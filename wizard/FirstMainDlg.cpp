@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/code_page.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
 #include "engine/edition.h"
 #include "engine/file_system.h"
 #include "engine/install_dir_forms.h"

@@ -1,8 +1,8 @@
 #include "wizard/running_product_check.h"
 
+#include "base/handles.h"
 #include "engine/build_settings.h"
 #include "engine/edition.h"
-#include "engine/handles.h"
 #include "engine/process_launch.h"
 #include "engine/running_product.h"
 #include "wizard/CCommonDlg.h"
