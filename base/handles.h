@@ -186,22 +186,28 @@ public:
     void** ReceiveAny() { return reinterpret_cast<void**>(this->Receive()); }
 };
 
-// Holds a slim reader/writer lock for its scope. The lock itself needs no construction
-// (SRWLOCK_INIT), so a process-wide one is safe to use from any thread at any time.
-class ScopedLock : NonCopyable {
+// Holds a slim reader/writer lock for its scope, exclusively or shared. The lock itself needs no
+// construction (SRWLOCK_INIT), so a process-wide one is safe to use from any thread at any time.
+template <bool kShared>
+class SrwLockScope : NonCopyable {
 public:
-    explicit ScopedLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-    ~ScopedLock() { ReleaseSRWLockExclusive(&lock_); }
+    explicit SrwLockScope(SRWLOCK& lock) : lock_(lock) {
+        if (kShared) {
+            AcquireSRWLockShared(&lock_);
+        } else {
+            AcquireSRWLockExclusive(&lock_);
+        }
+    }
+    ~SrwLockScope() {
+        if (kShared) {
+            ReleaseSRWLockShared(&lock_);
+        } else {
+            ReleaseSRWLockExclusive(&lock_);
+        }
+    }
 
 private:
     SRWLOCK& lock_;
 };
-
-class ScopedSharedLock : NonCopyable {
-public:
-    explicit ScopedSharedLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockShared(&lock_); }
-    ~ScopedSharedLock() { ReleaseSRWLockShared(&lock_); }
-
-private:
-    SRWLOCK& lock_;
-};
+using ScopedLock = SrwLockScope<false>;
+using ScopedSharedLock = SrwLockScope<true>;

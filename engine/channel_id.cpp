@@ -15,7 +15,7 @@
 namespace {
 
 constexpr size_t kProgramPathSize = 260;
-// The install directory (at most 259 units) and "\config\subSalesID.txt".
+// The install directory (shorter than kInstallDirSize) and "\config\subSalesID.txt".
 constexpr size_t kChannelFileUnits = kInstallDirSize + 24;
 
 typedef int32_t(WINAPI* EncodeFn)(char* out, int32_t* length, const char* input, int32_t inputLength, int32_t,

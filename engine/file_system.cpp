@@ -18,7 +18,7 @@ bool IsFolder(const wchar_t* path) {
 namespace {
 
 constexpr size_t kMaxFolderPrefix = 259;
-// The longest path the wide file functions accept at all (32767 units) and its terminator: an
+// The longest path the wide file functions accept at all and its terminator: an
 // entry whose path would be longer cannot be reached anyway.
 constexpr size_t kTreePathUnits = 32768;
 

@@ -24,7 +24,7 @@ struct InstallDirForms {
 // trimmed, then the rules below.
 InstallDirForms MakeInstallDirForms(const char (&incoming)[kInstallDirSize]);
 
-// Byte rules for the install directory, a code-page-936 string in a 260-byte buffer. Pure: no
+// Byte rules for the install directory, a code-page-936 string in a kInstallDirSize buffer. Pure: no
 // Win32 calls, so they can be tested and fuzzed directly.
 //
 // A '\' byte is a separator only when it is a character of its own: in code page 936 the second

@@ -12,7 +12,7 @@ namespace {
 
 constexpr wchar_t kPayloadType[] = L"IVT";
 
-// installDir + entry as a wide path; false when the joined narrow path would not fit 259 bytes.
+// installDir + entry as a wide path; false when the joined narrow path would not fit a path record.
 bool JoinInstallPath(const char* jobFormDir, const char* entry, wchar_t* out, size_t outUnits) {
     if (entry[0] == '/') ++entry;
     char joined[kPathRecordSize];

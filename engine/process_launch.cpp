@@ -13,7 +13,7 @@ namespace {
 constexpr DWORD kReporterWaitMs = 1000;
 constexpr DWORD kIconAnimationWaitMs = 3000;
 constexpr size_t kNarrowCommandSize = 1200;
-// The longest command line any caller composes: a narrow one of 1199 bytes.
+// The longest command line any caller composes: a narrow one that fills kNarrowCommandSize.
 constexpr size_t kWideCommandUnits = kNarrowCommandSize;
 constexpr size_t kReporterCommandSize = 260;
 constexpr size_t kIconCommandSize = 310;

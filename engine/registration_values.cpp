@@ -43,7 +43,7 @@ private:
 RegistrationValues ComposeRegistrationValues(const char* installDir, const BuildSettings& build, bool autoRun) {
     RegistrationValues values;
 
-    // The display name is at most 199 units of the key name; a longer one would name another key.
+    // The display name must fit kRegistryNameUnits; a longer one would name another key.
     wchar_t displayName[kRegistryNameUnits];
     const bool keyFits = NarrowToWide(build.displayName, displayName, kRegistryNameUnits) &&
                          CopyBounded(values.uninstallKey, kRegistryKeyUnits, kUninstallRoot) &&
@@ -54,7 +54,7 @@ RegistrationValues ComposeRegistrationValues(const char* installDir, const Build
         values.uninstallKey[0] = L'\0';
     }
 
-    // Every path below is composed from a directory of at most 259 bytes.
+    // Every path below is composed from a directory that fits kNarrowPathSize.
     char dir[kNarrowPathSize];
     const bool dirFits =
         strnlen(installDir, kNarrowPathSize) < kNarrowPathSize && CopyBounded(dir, sizeof dir, installDir);

@@ -21,11 +21,11 @@ namespace {
 constexpr DWORD kAfterUninstallDataMs = 200;
 constexpr size_t kIdUnits = 256;
 const wchar_t kUninstallKeySuffix[] = L"_is1";
-// The key prefix, an id as long as a key name may be (255 units), the suffix and the terminator.
+// The key prefix, an id as long as a key name may be, the suffix and the terminator.
 constexpr size_t kMaxKeyNameUnits = 255;
 constexpr size_t kUninstallKeyUnits =
     sizeof kUninstallRoot / sizeof(wchar_t) - 1 + kMaxKeyNameUnits + sizeof kUninstallKeySuffix / sizeof(wchar_t);
-// The install directory (at most 259 units) and "\uninstall.dat" or "\unins000.dat".
+// The install directory (shorter than kInstallDirSize) and the name of a data file.
 constexpr size_t kDataFileUnits = kInstallDirSize + 16;
 // The desktop folder, '\' and an id (the longer field) with ".lnk".
 constexpr size_t kDesktopFileUnits = kSpecialFolderUnits + kIdUnits + 8;
