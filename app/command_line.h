@@ -21,6 +21,3 @@ int IntegerValue(const wchar_t* text);
 // Picks the run mode from the argument count (program path included) and the arguments.
 // isSilentSwitch decides whether position 1 is "/verysilent" or "/s".
 StartPlan ReadCommandLine(int argc, wchar_t** argv, bool (*isSilentSwitch)(const wchar_t*));
-
-// "/verysilent" or "/s", compared whole with the system's case-insensitive comparison.
-bool IsSilentSwitch(const wchar_t* argument);

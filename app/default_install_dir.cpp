@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/code_page.h"
+#include "base/code_page.h"
 #include "engine/install_settings.h"
 
 namespace {

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-const char kFallbackInstallDir[] = "C:\\program files\\vemtar";
-
 namespace {
 
 constexpr ExpansionText kNoText = {"", 0, false};

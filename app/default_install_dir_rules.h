@@ -2,8 +2,7 @@
 
 #include <cstddef>
 
-// Fixed directory used when the variable named by the default is unset or empty.
-extern const char kFallbackInstallDir[];
+#include "engine/edition.h"
 
 // A text the expansion takes from its caller: `length` bytes at `bytes` (no terminator needed),
 // code page 936. tooLong says the caller's buffer could not hold all of it; a result that would

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "engine/code_page.h"
+#include "base/code_page.h"
 #include "engine/install_dir_forms.h"
 #include "engine/path_table.h"
 

@@ -13,7 +13,7 @@ bool HasForbiddenPathCharacter(const wchar_t* dir);
 
 // Checks a code-page-936 directory as the install job will see it: not empty once trailing
 // spaces are gone, not a root (its stale folders would be removed there), and its job form plus
-// the longest payload path (longestEntry bytes) within 259 bytes. Pure.
+// the longest payload path (longestEntry bytes) within a path record. Pure.
 DirVerdict CheckNarrowInstallDir(const char* dir, int longestEntry);
 
 // Checks a wide directory argument and, when it is accepted, converts it into out (outSize

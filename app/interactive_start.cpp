@@ -5,10 +5,11 @@
 
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
 #include "engine/dll_search.h"
-#include "engine/handles.h"
+#include "engine/edition.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
 #include "engine/process_launch.h"

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/interactive_start.h"
 #include "app/silent_install.h"
+#include "app/silent_switch.h"
 #include "engine/dll_search.h"
 #include "winui/GrowableArray.h"
 

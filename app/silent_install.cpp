@@ -4,8 +4,9 @@
 
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
-#include "engine/bounded_copy.h"
+#include "base/bounded_copy.h"
 #include "engine/build_settings.h"
+#include "engine/edition.h"
 #include "engine/install_job.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
@@ -33,7 +34,7 @@ void WaitForInstallDone() {
 int InstallAndWait(int allowShortcuts, bool launchProduct) {
     gInstallSettings.autoRun = false;
     if (StartInstallJob(allowShortcuts)) WaitForInstallDone();
-    if (launchProduct) LaunchInstalledProgram(L"vemtar.exe");
+    if (launchProduct) LaunchInstalledProgram(kProductProgram.text);
     return kSilentExitCode;
 }
 

@@ -1,5 +1,5 @@
 // The runtime's default terminate handler prints the demangled type of the exception first, which
-// links the whole C++ demangler (about 45 KB). A GUI program has no console to print to, so ending
+// links the whole C++ demangler. A GUI program has no console to print to, so ending
 // the same way without the message is all it ever did here.
 #include <cstdlib>
 #include <exception>

@@ -5,25 +5,21 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/code_page.h"
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/dll_search.h"
-#include "engine/handles.h"
+#include "engine/file_system.h"
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
 
 namespace {
 
 constexpr size_t kProgramPathSize = 260;
-// The install directory (at most 259 units) and "\config\subSalesID.txt".
+// The install directory (shorter than kInstallDirSize) and "\config\subSalesID.txt".
 constexpr size_t kChannelFileUnits = kInstallDirSize + 24;
 
 typedef int32_t(WINAPI* EncodeFn)(char* out, int32_t* length, const char* input, int32_t inputLength, int32_t,
                                   int32_t);
-
-bool IsDirectory(const wchar_t* path) {
-    const DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 bool OwnProgramPath(char* out, size_t outSize) {
     wchar_t wide[MAX_PATH];
@@ -61,7 +57,7 @@ bool WriteChannelId(const wchar_t* wideInstallDir) {
         !JoinPath(idFile, kChannelFileUnits, {configDir, L"\\subSalesID.txt"})) {
         return false;
     }
-    if (!IsDirectory(configDir)) CreateDirectoryW(configDir, nullptr);
+    if (!IsFolder(configDir)) CreateDirectoryW(configDir, nullptr);
 
     // Loaded from its full path and kept until the process ends.
     HMODULE encoder = LoadProductLibrary(encoderPath);

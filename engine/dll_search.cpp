@@ -1,6 +1,6 @@
 #include "engine/dll_search.h"
 
-#include "engine/bounded_copy.h"
+#include "base/bounded_copy.h"
 
 namespace {
 

@@ -4,14 +4,21 @@
 
 #include <cwchar>
 
-#include "engine/bounded_copy.h"
-#include "engine/handles.h"
+#include "base/bounded_copy.h"
+#include "base/handles.h"
 #include "engine/install_log.h"
+
+bool PathExists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsFolder(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 namespace {
 
 constexpr size_t kMaxFolderPrefix = 259;
-// The longest path the wide file functions accept at all (32767 units) and its terminator: an
+// The longest path the wide file functions accept at all and its terminator: an
 // entry whose path would be longer cannot be reached anyway.
 constexpr size_t kTreePathUnits = 32768;
 
@@ -19,11 +26,7 @@ bool IsDriveOnly(const wchar_t* folder) {
     return folder[0] != L'\0' && folder[1] == L':' && folder[2] == L'\0';
 }
 
-bool IsExistingFolder(const wchar_t* folder) {
-    if (IsDriveOnly(folder)) return true;
-    DWORD attributes = GetFileAttributesW(folder);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool IsExistingFolder(const wchar_t* folder) { return IsDriveOnly(folder) || IsFolder(folder); }
 
 // One pass over the path for one separator; stops at the first folder that cannot be made.
 bool CreateFoldersBefore(const wchar_t* path, wchar_t separator, bool logFailure) {

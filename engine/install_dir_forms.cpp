@@ -2,9 +2,13 @@
 
 #include <cstring>
 
+#include "base/code_page.h"
+
 namespace {
 
-bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool IsLeadByte(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
 
 // The component starting at `start`, up to the next '/' (a '/' is never a trail byte in code
 // page 936) or the end.
@@ -103,4 +107,20 @@ void ToFinalForm(char* dir) {
 void BlankQuestionMarks(char* text) {
     for (; *text != '\0'; ++text)
         if (*text == '?') *text = ' ';
+}
+
+InstallDirForms MakeInstallDirForms(const char (&incoming)[kInstallDirSize]) {
+    InstallDirForms forms;
+    char dir[kInstallDirSize];
+    std::memcpy(dir, incoming, kInstallDirSize);
+    dir[kInstallDirSize - 1] = '\0';
+    TrimTrailingSpaces(dir);
+    char backslashForm[kInstallDirSize];
+    ToJobForm(dir, backslashForm, kInstallDirSize);
+    std::memcpy(forms.jobForm, dir, kInstallDirSize);
+    std::memcpy(forms.finalForm, dir, kInstallDirSize);
+    ToFinalForm(forms.finalForm);
+    NarrowToWide(backslashForm, forms.wide, kInstallDirSize);
+    NarrowToWide(forms.finalForm, forms.wideFinalForm, kInstallDirSize);
+    return forms;
 }

@@ -2,7 +2,29 @@
 
 #include <cstddef>
 
-// Byte rules for the install directory, a code-page-936 string in a 260-byte buffer. Pure: no
+#include "engine/install_settings.h"
+
+// The install directory in every form a step of the install job uses, made once when the job
+// starts and never changed after: each step is handed the form it is defined on, so moving a
+// step cannot change the paths it sees. A wide form that cannot be converted is empty.
+struct InstallDirForms {
+    // '/' separators and a trailing '/': stale-file removal, extraction, the install report.
+    char jobForm[kInstallDirSize];
+    // '\' separators, no trailing separator: every step after the install report, and what the
+    // job leaves in gInstallSettings.installDir for the windows and the product's start.
+    char finalForm[kInstallDirSize];
+    // UTF-16 of the incoming directory with '\' separators, a trailing one kept as it came:
+    // previous-registration cleanup, uninstall data, channel id.
+    wchar_t wide[kInstallDirSize];
+    // UTF-16 of the final form: the shortcut steps.
+    wchar_t wideFinalForm[kInstallDirSize];
+};
+
+// Every form of an incoming directory (code page 936, as the settings hold it): trailing spaces
+// trimmed, then the rules below.
+InstallDirForms MakeInstallDirForms(const char (&incoming)[kInstallDirSize]);
+
+// Byte rules for the install directory, a code-page-936 string in a kInstallDirSize buffer. Pure: no
 // Win32 calls, so they can be tested and fuzzed directly.
 //
 // A '\' byte is a separator only when it is a character of its own: in code page 936 the second

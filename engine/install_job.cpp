@@ -1,7 +1,9 @@
 #include "engine/install_job.h"
 
+#include <cstring>
+
+#include "base/handles.h"
 #include "engine/channel_id.h"
-#include "engine/code_page.h"
 #include "engine/install_dir_forms.h"
 #include "engine/install_report.h"
 #include "engine/install_settings.h"
@@ -15,41 +17,31 @@ namespace {
 
 constexpr DWORD kPauseAfterStaleRemovalMs = 1000;
 
-void AppendSeparator(char* dir) {
-    const size_t length = strnlen(dir, kInstallDirSize);
-    if (length > 0 && dir[length - 1] == '/') return;
-    if (length + 1 >= kInstallDirSize) return;
-    dir[length] = '/';
-    dir[length + 1] = '\0';
+// From here on the windows and the product's start read the directory in final form.
+void KeepFinalForm(const InstallDirForms& forms) {
+    std::memcpy(gInstallSettings.installDir, forms.finalForm, kInstallDirSize);
 }
 
 }  // namespace
 
 int InstallJob(int allowShortcuts) {
-    char* dir = gInstallSettings.installDir;
+    const InstallDirForms dir = MakeInstallDirForms(gInstallSettings.installDir);
 
-    TrimTrailingSpaces(dir);
-    char backslashForm[kInstallDirSize];
-    ToJobForm(dir, backslashForm, kInstallDirSize);
-    wchar_t wideInstallDir[kInstallDirSize];
-    NarrowToWide(backslashForm, wideInstallDir, kInstallDirSize);
-
-    CleanPreviousRegistration(wideInstallDir);
-    RemoveStaleFiles(dir);
+    CleanPreviousRegistration(dir.wide);
+    RemoveStaleFiles(dir.jobForm);
     Sleep(kPauseAfterStaleRemovalMs);
-    AppendSeparator(dir);
-    ExtractAllPayload(dir);
-    RunInstallReports(dir);
+    ExtractAllPayload(dir.jobForm);
+    RunInstallReports(dir.jobForm);
 
-    ToFinalForm(dir);
-    WriteUninstallData(wideInstallDir);
-    CreateStartMenuShortcuts();
-    RegisterInstallation();
-    WriteChannelId(wideInstallDir);
+    KeepFinalForm(dir);
+    WriteUninstallData(dir.wide);
+    CreateStartMenuShortcuts(dir.wideFinalForm);
+    RegisterInstallation(dir.finalForm);
+    WriteChannelId(dir.wide);
     if (gInstallSettings.createShortcuts && allowShortcuts != 0) {
-        RemoveStaleShortcuts();
-        CreateDesktopAndTaskbarShortcuts();
-        RunIconAnimationHelper();
+        RemoveStaleShortcuts(dir.wideFinalForm);
+        CreateDesktopAndTaskbarShortcuts(dir.wideFinalForm);
+        RunIconAnimationHelper(dir.finalForm);
     }
 
     gInstallSettings.installDone = true;
@@ -61,9 +53,7 @@ DWORD WINAPI InstallJobThread(LPVOID allowShortcuts) {
 }
 
 bool StartInstallJob(int allowShortcuts) {
-    HANDLE thread = CreateThread(nullptr, 0, InstallJobThread,
-                                 reinterpret_cast<LPVOID>(static_cast<INT_PTR>(allowShortcuts)), 0, nullptr);
-    if (!thread) return false;
-    CloseHandle(thread);
-    return true;
+    const ScopedHandle thread(CreateThread(nullptr, 0, InstallJobThread,
+                                           reinterpret_cast<LPVOID>(static_cast<INT_PTR>(allowShortcuts)), 0, nullptr));
+    return thread.IsValid();
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/bounded_copy.h"
-#include "engine/code_page.h"
+#include "base/bounded_copy.h"
+#include "base/code_page.h"
 #include "engine/decimal_text.h"
 
 const wchar_t kInstallLogPath[] = L"C:\\Windows\\install.log";
@@ -13,12 +13,8 @@ InstallLog::InstallLog(Mode mode)
                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         mode == Mode::Append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
 
-InstallLog::~InstallLog() {
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-}
-
 void InstallLog::WriteLine(const char* text) {
-    if (file_ == INVALID_HANDLE_VALUE) return;
+    if (!file_.IsValid()) return;
     // Every byte of the text may be a line feed that becomes two, and the line break follows.
     char line[2 * kLogLineSize];
     size_t length = 0;
@@ -26,7 +22,7 @@ void InstallLog::WriteLine(const char* text) {
     line[length++] = '\r';
     line[length++] = '\n';
     DWORD written = 0;
-    WriteFile(file_, line, DWORD(length), &written, nullptr);
+    WriteFile(file_.Get(), line, DWORD(length), &written, nullptr);
 }
 
 void InstallLog::WriteLine(const wchar_t* text) { WriteLine("", text); }

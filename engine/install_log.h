@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "base/handles.h"
+
 // The install log: a narrow (code page 936) text file in the Windows folder. Text mode: every
 // line break is stored as CR LF. It is opened shared, written a line at a time (each line goes
 // to disk at once) and closed by each writer. Nothing in the program reads it; a log that cannot
@@ -19,7 +21,6 @@ class InstallLog {
 public:
     enum class Mode { Append, Truncate };
     explicit InstallLog(Mode mode);
-    ~InstallLog();
     InstallLog(const InstallLog&) = delete;
     InstallLog& operator=(const InstallLog&) = delete;
 
@@ -34,7 +35,7 @@ public:
     void WriteLine(const char* label, int64_t value);
 
 private:
-    HANDLE file_;
+    ScopedHandle file_;
 };
 
 // Text-mode line ends: the length bytes of text (NUL bytes included) with every '\n' written as

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
-#include "engine/handles.h"
+#include "base/handles.h"
+#include "engine/edition.h"
+#include "engine/install_report_command.h"
 #include "engine/path_table.h"
 #include "engine/process_launch.h"
 #include "engine/registry_view.h"
@@ -16,7 +18,7 @@ constexpr size_t kReportCommandUnits = 260;
 
 bool VendorRootKeyExists() {
     ScopedKey key;
-    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\morvi", 0, KEY_READ | kRegistryView, key.Receive()) ==
+    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVendorRootKeyPath, 0, KEY_READ | kRegistryView, key.Receive()) ==
            ERROR_SUCCESS;
 }
 

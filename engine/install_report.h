@@ -1,23 +1,6 @@
 #pragma once
 
-#include <cstddef>
-
-// Room for the narrow text of the longest report command: a job-form directory and a list entry
-// of at most 259 bytes each, the two quotes and the terminator.
-constexpr size_t kReportTextSize = 2 * 259 + 3;
-
-// The narrow (code page 936) text of one report-list entry's command line: the program's full
-// path (job-form install directory + the entry up to its first space) in double quotes, then the
-// first space and everything after it. False, with an empty result, when it does not fit outSize.
-bool ReportCommandText(const char* jobFormDir, const char* entry, char* out, size_t outSize);
-
-// Builds the command line of one report-list entry ("Program.exe arguments"): the program's full
-// path (job-form install directory + program) in double quotes, a space and the arguments.
-// False, with an empty result, when the narrow text does not fit kReportTextSize or the wide
-// command line would not fit outUnits (259 characters and the terminator).
-bool ComposeReportCommand(const char* jobFormDir, const char* entry, wchar_t* out, size_t outUnits);
-
-// True when HKLM\SOFTWARE\morvi can be opened for reading: the product was installed before.
+// True when the vendor root key can be opened for reading: the product was installed before.
 bool VendorRootKeyExists();
 
 // Runs the repeat-install reports when the vendor key exists, else the first-install reports,

@@ -1,5 +1,5 @@
 #include "engine/install_settings.h"
 
-const char kDefaultInstallDir[] = "{PROGRAMFILES}/vemtar_va2";
+#include "engine/edition.h"
 
-InstallSettings gInstallSettings = {"{PROGRAMFILES}/vemtar_va2", true, true, true, {false}};
+InstallSettings gInstallSettings(kDefaultInstallDir);

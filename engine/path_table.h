@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Build-time path tables: a count and that many 260-byte records, each a zero-terminated
+// Build-time path tables: a count and that many records of kPathRecordSize bytes, each a zero-terminated
 // code-page-936 path relative to the install directory, with '/' separators.
 constexpr size_t kPathRecordSize = 260;
 using PathRecord = char[kPathRecordSize];
@@ -19,7 +19,7 @@ extern const PathTable PayloadManifest;
 extern const PathTable StaleFileList;
 extern const PathTable FirstInstallReports;
 extern const PathTable RepeatInstallReports;
-// Strings recorded in the uninstall data file (only their first 128 bytes are stored).
+// Strings recorded in the uninstall data file (only what fits a data slot is stored).
 extern const PathTable UninstallDataStrings;
 
 // Length in bytes of the longest manifest entry.

@@ -3,16 +3,16 @@
 #include <cstring>
 #include <cwchar>
 
-#include "engine/code_page.h"
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/file_system.h"
-#include "engine/handles.h"
 #include "engine/path_table.h"
 
 namespace {
 
 constexpr wchar_t kPayloadType[] = L"IVT";
 
-// installDir + entry as a wide path; false when the joined narrow path would not fit 259 bytes.
+// installDir + entry as a wide path; false when the joined narrow path would not fit a path record.
 bool JoinInstallPath(const char* jobFormDir, const char* entry, wchar_t* out, size_t outUnits) {
     if (entry[0] == '/') ++entry;
     char joined[kPathRecordSize];
@@ -34,8 +34,8 @@ size_t FolderPartLength(const wchar_t* path) {
     return length;
 }
 
-// A new file first, else the existing one replaced: replacing truncates, and under Wine on Linux
-// file systems a truncated file starts its write-back when closed, so a fresh install waited for it.
+// A new file first, else the existing one replaced: a fresh install only ever creates files, and
+// replacing first truncates the old file, freeing its clusters before the new bytes are written.
 HANDLE CreatePayloadFile(const wchar_t* path) {
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
@@ -95,7 +95,7 @@ void RemoveStaleFiles(const char* jobFormDir) {
 void ExtractAllPayload(const char* jobFormDir) {
     wchar_t path[MAX_PATH];
     // The folders made for the previous file: files of one folder follow each other in the
-    // payload, and asking for the same folders again costs a file-system round trip each under Wine.
+    // payload, and asking for the same folders again costs a kernel call and a lookup each.
     wchar_t madeFolder[MAX_PATH] = L"";
     for (int32_t i = 0; i < PayloadManifest.count; ++i) {
         if (!JoinInstallPath(jobFormDir, PayloadManifest.entries[i], path, MAX_PATH)) continue;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
-#include "engine/handles.h"
 #include "engine/install_settings.h"
 #include "engine/payload_extraction.h"
 
@@ -13,7 +13,7 @@ namespace {
 constexpr DWORD kReporterWaitMs = 1000;
 constexpr DWORD kIconAnimationWaitMs = 3000;
 constexpr size_t kNarrowCommandSize = 1200;
-// The longest command line any caller composes: a narrow one of 1199 bytes.
+// The longest command line any caller composes: a narrow one that fills kNarrowCommandSize.
 constexpr size_t kWideCommandUnits = kNarrowCommandSize;
 constexpr size_t kReporterCommandSize = 260;
 constexpr size_t kIconCommandSize = 310;
@@ -26,8 +26,8 @@ HANDLE StartProcess(const wchar_t* applicationName, wchar_t* commandLine) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(applicationName, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
-                        nullptr, &startup, &process))
+    if (!CreateProcessW(applicationName, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                        &startup, &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
@@ -96,12 +96,11 @@ bool SystemIs64Bit() {
     return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
 }
 
-void RunIconAnimationHelper() {
+void RunIconAnimationHelper(const char* finalDir) {
     const char* program = SystemIs64Bit() ? "REVuziz64.exe" : "REVuziz.exe";
     char command[kIconCommandSize];
     if (!JoinPath(command, sizeof command,
-                  {"\"", gInstallSettings.installDir, "\\", program, "\" ", kIconAnimationSwitch, " ",
-                   kBuildSettings.shortcutName})) {
+                  {"\"", finalDir, "\\", program, "\" ", kIconAnimationSwitch, " ", kBuildSettings.shortcutName})) {
         return;
     }
     wchar_t wide[kIconCommandSize];

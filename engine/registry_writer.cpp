@@ -4,9 +4,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "engine/handles.h"
+#include "base/handles.h"
 #include "engine/install_log.h"
-#include "engine/registration.h"
+#include "engine/registration_values.h"
 #include "engine/registry_view.h"
 
 namespace {

@@ -4,16 +4,15 @@
 
 #include <cstring>
 
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
-#include "engine/handles.h"
 #include "engine/install_settings.h"
 #include "engine/registry_view.h"
 #include "engine/uninstall_key.h"
 
 const wchar_t kProductWindowProperty[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
 const wchar_t kProductChildWindowProperty[] = L"{FEB89833-9EB9-4240-9647-A0FA64524977}";
-const wchar_t kProductProcessName[] = L"vemtar.exe";
 
 namespace {
 

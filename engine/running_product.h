@@ -7,7 +7,6 @@
 // window's own handle; a property with any other value does not count.
 extern const wchar_t kProductWindowProperty[];
 extern const wchar_t kProductChildWindowProperty[];
-extern const wchar_t kProductProcessName[];
 
 // The first top-level window marked with the property, or null.
 HWND FindMarkedWindow(const wchar_t* propertyName);
@@ -26,5 +25,5 @@ DWORD FindProcessByName(const wchar_t* name);
 bool PrefillInstallLocation();
 
 // The same rule for a value read elsewhere: data of byteCount bytes (any type, possibly without
-// terminator) into a 260-byte code-page-936 buffer. Pure apart from the code-page conversion.
+// terminator) into a kInstallDirSize code-page-936 buffer. Pure apart from the code-page conversion.
 bool InstallLocationFromValue(const BYTE* data, DWORD byteCount, char* out, size_t outSize);

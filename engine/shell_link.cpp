@@ -5,8 +5,8 @@
 
 #include <cwchar>
 
-#include "engine/code_page.h"
-#include "engine/com_owner.h"
+#include "base/code_page.h"
+#include "base/handles.h"
 
 bool WorkingDirectoryOf(const wchar_t* target, wchar_t* out, size_t outUnits) {
     if (!CopyBounded(out, outUnits, target)) return false;
@@ -21,12 +21,12 @@ void WriteShellLink(const wchar_t* target, const wchar_t* linkPath, const wchar_
 
     // Declared first so the interfaces are released before COM goes.
     ScopedComInit com;
-    ScopedComPtr<IShellLinkW> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.Receive()))) {
+    ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.ReceiveAny()))) {
         return;
     }
-    ScopedComPtr<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, file.Receive()))) return;
+    ComPtr<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.ReceiveAny()))) return;
 
     link->SetPath(target);
     if (arguments) link->SetArguments(arguments);

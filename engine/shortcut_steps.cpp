@@ -7,42 +7,28 @@
 
 #include <initializer_list>
 
-#include "engine/bounded_copy.h"
+#include "base/bounded_copy.h"
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
-#include "engine/com_owner.h"
+#include "engine/edition.h"
+#include "engine/file_system.h"
 #include "engine/install_settings.h"
 #include "engine/shell_link.h"
 #include "engine/special_folders.h"
 
 namespace {
 
-const wchar_t kMainProgram[] = L"\\vemtar.exe";
-const wchar_t kRepairTool[] = L"\\ZuvuvUduZidu.exe";
+const wchar_t kRepairTool[] = L"ZuvuvUduZidu.exe";
 const wchar_t kRepairToolLink[] = L"网络修复工具.lnk";
 const wchar_t kUninstallLinkPrefix[] = L"卸载 ";
 const wchar_t kPinnedTaskbar[] = L"\\User Pinned\\TaskBar\\";
 
-// Owner of a buffer the network API allocated.
-class ScopedNetBuffer {
-public:
-    ScopedNetBuffer() : buffer_(nullptr) {}
-    ~ScopedNetBuffer() {
-        if (buffer_) NetApiBufferFree(buffer_);
-    }
-    ScopedNetBuffer(const ScopedNetBuffer&) = delete;
-    ScopedNetBuffer& operator=(const ScopedNetBuffer&) = delete;
-
-    LPBYTE Get() const { return buffer_; }
-    LPBYTE* Receive() { return &buffer_; }
-
-private:
-    LPBYTE buffer_;
+// A buffer the network API allocated.
+struct FreeNetBuffer {
+    void operator()(LPBYTE buffer) const { NetApiBufferFree(buffer); }
 };
-
-bool FileExists(const wchar_t* path) {
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-}
+using ScopedNetBuffer = Owned<LPBYTE, FreeNetBuffer>;
 
 void RunTaskbarVerb(const wchar_t* verb, const wchar_t* link) {
     ShellExecuteW(nullptr, verb, link, nullptr, nullptr, SW_HIDE);
@@ -75,10 +61,10 @@ void ReplaceQuickLaunchShortcuts(const wchar_t* target, const wchar_t* shortcutN
         JoinPath(quickLaunchLink, kShellPathUnits, {quickLaunch, L"\\", shortcutName, L".lnk"});
     const bool pinnedFits = JoinPath(pinnedLink, kShellPathUnits, {quickLaunch, kPinnedTaskbar, shortcutName, L".lnk"});
 
-    if (quickLaunchFits && FileExists(quickLaunchLink)) {
+    if (quickLaunchFits && PathExists(quickLaunchLink)) {
         RunTaskbarVerb(L"taskbarunpin", quickLaunchLink);
         DeleteFileW(quickLaunchLink);
-        if (pinnedFits && FileExists(pinnedLink)) {
+        if (pinnedFits && PathExists(pinnedLink)) {
             RunTaskbarVerb(L"taskbarunpin", pinnedLink);
             DeleteFileW(pinnedLink);
         }
@@ -114,15 +100,11 @@ bool ShouldPinToTaskbar(bool versionKnown, unsigned majorVersion) {
     return !versionKnown || majorVersion < 10;
 }
 
-void CreateStartMenuShortcuts() {
-    wchar_t installDir[kWideInstallDirUnits];
+void CreateStartMenuShortcuts(const wchar_t* wideFinalDir) {
     wchar_t displayName[kShortcutNameUnits];
     wchar_t shortcutName[kShortcutNameUnits];
     // A name that does not fit would name another folder or file: nothing is made then.
-    if (!NarrowToWide(gInstallSettings.installDir, installDir, kWideInstallDirUnits) ||
-        !NarrowToWide(kBuildSettings.displayName, displayName, kShortcutNameUnits)) {
-        return;
-    }
+    if (!NarrowToWide(kBuildSettings.displayName, displayName, kShortcutNameUnits)) return;
     wchar_t programs[kSpecialFolderUnits];
     wchar_t folder[kShellPathUnits];
     if (!SpecialFolderPath(CSIDL_COMMON_PROGRAMS, programs, kSpecialFolderUnits) ||
@@ -135,22 +117,25 @@ void CreateStartMenuShortcuts() {
     const bool shortcutNameFits = NarrowToWide(kBuildSettings.shortcutName, shortcutName, kShortcutNameUnits);
     const bool uninstallerFits = NarrowToWide(kBuildSettings.uninstallerFile, uninstaller, kShortcutNameUnits);
     if (shortcutNameFits) {
-        WriteShortcut({installDir, kMainProgram}, {folder, L"\\", shortcutName, L".lnk"}, L"-e=4");
+        WriteShortcut({wideFinalDir, L"\\", kProductProgram.text}, {folder, L"\\", shortcutName, L".lnk"}, L"-e=4");
     }
-    WriteShortcut({installDir, kRepairTool}, {folder, L"\\", kRepairToolLink}, nullptr);
+    WriteShortcut({wideFinalDir, L"\\", kRepairTool}, {folder, L"\\", kRepairToolLink}, nullptr);
     if (uninstallerFits) {
-        WriteShortcut({installDir, L"\\", uninstaller}, {folder, L"\\", kUninstallLinkPrefix, displayName, L".lnk"},
+        WriteShortcut({wideFinalDir, L"\\", uninstaller}, {folder, L"\\", kUninstallLinkPrefix, displayName, L".lnk"},
                       nullptr);
     }
 }
 
-void CreateDesktopAndTaskbarShortcuts() {
-    wchar_t installDir[kWideInstallDirUnits];
+void CreateStartMenuShortcuts() {
+    wchar_t dir[kInstallDirSize];
+    if (NarrowToWide(gInstallSettings.installDir, dir, kInstallDirSize)) CreateStartMenuShortcuts(dir);
+}
+
+void CreateDesktopAndTaskbarShortcuts(const wchar_t* wideFinalDir) {
     wchar_t shortcutName[kShortcutNameUnits];
     wchar_t target[kShellPathUnits];
-    if (!NarrowToWide(gInstallSettings.installDir, installDir, kWideInstallDirUnits) ||
-        !NarrowToWide(kBuildSettings.shortcutName, shortcutName, kShortcutNameUnits) ||
-        !JoinPath(target, kShellPathUnits, {installDir, kMainProgram})) {
+    if (!NarrowToWide(kBuildSettings.shortcutName, shortcutName, kShortcutNameUnits) ||
+        !JoinPath(target, kShellPathUnits, {wideFinalDir, L"\\", kProductProgram.text})) {
         return;
     }
     {
@@ -160,4 +145,9 @@ void CreateDesktopAndTaskbarShortcuts() {
     // COM is started afresh for the desktop shortcut.
     ScopedComInit com;
     ReplaceDesktopShortcut(target, shortcutName);
+}
+
+void CreateDesktopAndTaskbarShortcuts() {
+    wchar_t dir[kInstallDirSize];
+    if (NarrowToWide(gInstallSettings.installDir, dir, kInstallDirSize)) CreateDesktopAndTaskbarShortcuts(dir);
 }

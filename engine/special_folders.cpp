@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "engine/bounded_copy.h"
+#include "base/bounded_copy.h"
 
 namespace {
 

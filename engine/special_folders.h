@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-// Room for a shell folder's path (at most 259 units) with the quick-launch folder's 41 units
+// Room for a shell folder's path (at most MAX_PATH - 1 units) with the quick-launch folder's units
 // below it, and the terminator.
 constexpr size_t kSpecialFolderUnits = 259 + 41 + 1;
 

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
-#include "engine/handles.h"
+#include "engine/file_system.h"
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
@@ -20,21 +21,19 @@ namespace {
 constexpr DWORD kAfterUninstallDataMs = 200;
 constexpr size_t kIdUnits = 256;
 const wchar_t kUninstallKeySuffix[] = L"_is1";
-// The key prefix, an id as long as a key name may be (255 units), the suffix and the terminator.
+// The key prefix, an id as long as a key name may be, the suffix and the terminator.
 constexpr size_t kMaxKeyNameUnits = 255;
 constexpr size_t kUninstallKeyUnits =
     sizeof kUninstallRoot / sizeof(wchar_t) - 1 + kMaxKeyNameUnits + sizeof kUninstallKeySuffix / sizeof(wchar_t);
-// The install directory (at most 259 units) and "\uninstall.dat" or "\unins000.dat".
+// The install directory (shorter than kInstallDirSize) and the name of a data file.
 constexpr size_t kDataFileUnits = kInstallDirSize + 16;
 // The desktop folder, '\' and an id (the longer field) with ".lnk".
 constexpr size_t kDesktopFileUnits = kSpecialFolderUnits + kIdUnits + 8;
 
-bool FileExists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
-
 // "unins000.dat" wins over "uninstall.dat"; false when neither is there.
 bool PreviousInstallFile(const wchar_t* dir, wchar_t* out, size_t outUnits) {
     for (const wchar_t* name : {L"\\unins000.dat", L"\\uninstall.dat"})
-        if (JoinPath(out, outUnits, {dir, name}) && FileExists(out)) return true;
+        if (JoinPath(out, outUnits, {dir, name}) && PathExists(out)) return true;
     return false;
 }
 
@@ -92,7 +91,7 @@ void WriteUninstallData(const wchar_t* wideInstallDir) {
     InstallLog log(InstallLog::Mode::Truncate);
     wchar_t path[kDataFileUnits];
     if (!JoinPath(path, kDataFileUnits, {wideInstallDir, L"\\uninstall.dat"})) return;
-    if (FileExists(path)) {
+    if (PathExists(path)) {
         log.WriteLine("path file exit");
         DeleteFileW(path);
     }
@@ -114,10 +113,8 @@ void WriteUninstallData(const wchar_t* wideInstallDir) {
     Sleep(kAfterUninstallDataMs);
 }
 
-void RemoveStaleShortcuts() {
-    wchar_t dir[2 * kInstallDirSize];
-    if (!NarrowToWide(gInstallSettings.installDir, dir, 2 * kInstallDirSize)) return;
-    const PreviousInstallFields fields = ReadPreviousInstallFile(dir);
+void RemoveStaleShortcuts(const wchar_t* wideFinalDir) {
+    const PreviousInstallFields fields = ReadPreviousInstallFile(wideFinalDir);
     if (fields.name[0] == '\0' && fields.id[0] == '\0') return;
     wchar_t desktop[kSpecialFolderUnits];
     if (!SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY, desktop, kSpecialFolderUnits)) return;

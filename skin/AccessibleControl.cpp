@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "base/handles.h"
 #include "skin/AccessibleObject.h"
-#include "winui/ScopedHandles.h"
 
 namespace skin {
 

@@ -30,15 +30,15 @@ void BlendPremultiplied(HDC dc, int pictureId, int x, int y) {
 }
 
 void TextWithFont(HDC dc, int height, COLORREF colour, int x, int y, const wchar_t* text) {
-    const winui::Font font(CreateSkinFont(height));
-    const winui::SelectedObject selected(dc, font.Get());
+    const Font font(CreateSkinFont(height));
+    const SelectedObject selected(dc, font.Get());
     SetTextColor(dc, colour);
     TextOutW(dc, x, y, text, lstrlenW(text));
 }
 
-void BoxedText(HDC dc, const winui::Font& font, COLORREF colour, RECT box, const wchar_t* text) {
+void BoxedText(HDC dc, const Font& font, COLORREF colour, RECT box, const wchar_t* text) {
     if (!text) return;
-    const winui::SelectedObject selected(dc, font.Get());
+    const SelectedObject selected(dc, font.Get());
     SetTextColor(dc, colour);
     DrawTextW(dc, text, -1, &box, kWelcomeFormat);
 }
@@ -82,8 +82,8 @@ void BuildThirdGround(BackgroundCache& cache, HDC reference) {
 void DrawWelcomeTexts(HDC dc, const WelcomeTexts& texts) {
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = GetTextColor(dc);
-    const winui::Font normal(CreateSkinFont(kFontSmall));
-    const winui::Font bold(CreateSkinFont(kFontSmall, true));
+    const Font normal(CreateSkinFont(kFontSmall));
+    const Font bold(CreateSkinFont(kFontSmall, true));
     BoxedText(dc, normal, kPathText, WelcomePathBox(texts.displayPathSize), texts.displayPath);
     BoxedText(dc, normal, kPathText, RECT{415, 370, 530, 385}, texts.stockCodeLine);
     BoxedText(dc, bold, kCreditText, RECT{310, 370, 410, 385}, texts.creditLine);
@@ -92,7 +92,7 @@ void DrawWelcomeTexts(HDC dc, const WelcomeTexts& texts) {
 }
 
 void BuildPictureGround(BackgroundCache& cache, HWND window, int pictureId) {
-    const winui::WindowDc windowDc(window);
+    const WindowDc windowDc(window);
     StartFromPicture(cache, windowDc.Get(), pictureId);
     cache.MarkBuilt();
 }

@@ -7,7 +7,7 @@
 
 namespace skin {
 
-class BackgroundCache : winui::NonCopyable {
+class BackgroundCache : NonCopyable {
 public:
     bool Built() const { return built_ != 0; }
     void MarkBuilt() { built_ = 1; }

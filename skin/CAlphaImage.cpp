@@ -21,7 +21,7 @@ HWND CAlphaImage::Create(HWND parent, const RECT& rect, const wchar_t* name, DWO
 }
 
 void CAlphaImage::Compose() {
-    const winui::WindowDc windowDc(Hwnd());
+    const WindowDc windowDc(Hwnd());
     surface_.Create(windowDc.Get(), width_, height_);
     LoadSkinImage(ground_, kPictureWindow);
     CopyGround(Hwnd(), ground_, surface_.Dc());

@@ -22,7 +22,7 @@ HWND CCheckButton::Create(HWND parent, const RECT& rect, const wchar_t* name, DW
 }
 
 void CCheckButton::Compose(const wchar_t* label) {
-    const winui::WindowDc windowDc(Hwnd());
+    const WindowDc windowDc(Hwnd());
     for (Surface& frame : frames_) {
         frame.Create(windowDc.Get(), width_, height_);
         frame.SolidFill(kWhiteKey);
@@ -35,10 +35,10 @@ void CCheckButton::Compose(const wchar_t* label) {
 
     // Black text on the surfaces' opaque white text ground, as they are after creation. The font
     // leaves both surfaces before it is deleted.
-    const winui::Font font(CreateSkinFont(kFontSmall));
+    const Font font(CreateSkinFont(kFontSmall));
     const int length = lstrlenW(label);
     for (Surface& frame : frames_) {
-        const winui::SelectedObject selected(frame.Dc(), font.Get());
+        const SelectedObject selected(frame.Dc(), font.Get());
         TextOutW(frame.Dc(), kLabelLeft, 0, label, length);
     }
 }

@@ -11,7 +11,7 @@ void CNormalImage::SetImage(int imageId, int width, int height) {
     imageId_ = imageId;
     width_ = width;
     height_ = height;
-    const winui::WindowDc windowDc(Hwnd());
+    const WindowDc windowDc(Hwnd());
     surface_.Create(windowDc.Get(), width_, height_);
     surface_.SolidFill(kWhiteKey);
     winui::Image picture;

@@ -48,7 +48,7 @@ bool CPercentStatic::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT CPercentStatic::OnCreate(WPARAM, LPARAM, bool& handled) {
-    const winui::WindowDc windowDc(Hwnd());
+    const WindowDc windowDc(Hwnd());
     const SIZE size = ClientSize(Hwnd());
     width_ = size.cx;
     height_ = size.cy;
@@ -59,7 +59,7 @@ LRESULT CPercentStatic::OnCreate(WPARAM, LPARAM, bool& handled) {
     ground_.GetDC();
     font_.Reset(CreateSkinFont(kFontDigits));
     if (surface_.Dc()) {
-        fontSelection_.reset(new winui::SelectedObject(surface_.Dc(), font_.Get()));
+        fontSelection_.reset(new SelectedObject(surface_.Dc(), font_.Get()));
         SetBkMode(surface_.Dc(), TRANSPARENT);
         SetTextColor(surface_.Dc(), kProgressText);
     }

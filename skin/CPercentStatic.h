@@ -1,9 +1,9 @@
 // The percentage number of the progress window, drawn in large digits over the window picture.
 #pragma once
 
+#include "base/handles.h"
 #include "skin/Surface.h"
 #include "winui/Image.h"
-#include "winui/ScopedHandles.h"
 #include "winui/WindowImpl.h"
 
 namespace skin {
@@ -35,8 +35,8 @@ private:
     RECT rectInParent_ = {};
     Surface surface_;
     winui::Image ground_;
-    winui::Font font_;
-    std::unique_ptr<winui::SelectedObject> fontSelection_;  // the font stays in the surface
+    Font font_;
+    std::unique_ptr<SelectedObject> fontSelection_;  // the font stays in the surface
     int width_ = 0;
     int height_ = 0;
     wchar_t text_[8] = {};

@@ -50,7 +50,7 @@ HWND CPngButton::Create(HWND parent, const RECT& rect, const wchar_t* name, DWOR
 }
 
 void CPngButton::Compose() {
-    const winui::WindowDc windowDc(Hwnd());
+    const WindowDc windowDc(Hwnd());
     for (Surface& frame : frames_) {
         frame.Create(windowDc.Get(), width_, height_);
         frame.SolidFill(kWhiteKey);

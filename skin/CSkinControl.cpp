@@ -1,6 +1,6 @@
 #include "skin/CSkinControl.h"
 
-#include "winui/ScopedHandles.h"
+#include "base/handles.h"
 
 namespace skin {
 
@@ -44,9 +44,9 @@ HWND CSkinControl::CreateControl(HWND parent, const RECT& rect, const wchar_t* n
 }
 
 void CSkinControl::PaintLook(PAINTSTRUCT& record, const Surface& surface) {
-    const winui::PaintScope paint(Hwnd(), record);
+    const PaintScope paint(Hwnd(), record);
     // The window DC, not the paint DC: a direct repaint has no update region to draw into.
-    const winui::WindowDc dc(Hwnd());
+    const WindowDc dc(Hwnd());
     if (!dc) return;
     surface.KeyedCopyTo(dc.Get());
     if (focused_ && KeyboardCuesShown(Hwnd())) DrawFocusMark(dc.Get(), surface.Width(), surface.Height());

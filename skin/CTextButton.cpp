@@ -23,11 +23,11 @@ HWND CTextButton::Create(HWND parent, const RECT& rect, const wchar_t* name, DWO
 }
 
 void CTextButton::Compose() {
-    const winui::WindowDc windowDc(Hwnd());
+    const WindowDc windowDc(Hwnd());
     surface_.Create(windowDc.Get(), width_, height_);
     surface_.SolidFill(kWhiteKey);
-    const winui::Font font(CreateSkinFont(kFontSmall));
-    const winui::SelectedObject selected(surface_.Dc(), font.Get());
+    const Font font(CreateSkinFont(kFontSmall));
+    const SelectedObject selected(surface_.Dc(), font.Get());
     SetTextColor(surface_.Dc(), kLinkText);
     TextOutW(surface_.Dc(), 0, 0, kAgreementText, lstrlenW(kAgreementText));
 }

@@ -1,6 +1,6 @@
 #include "skin/ControlSupport.h"
 
-#include "winui/ScopedHandles.h"
+#include "base/handles.h"
 
 namespace skin {
 
@@ -21,9 +21,9 @@ bool EndPress(HWND control, LPARAM lParam) {
 }
 
 void PaintSurface(HWND control, PAINTSTRUCT& record, const Surface& surface, bool keyed) {
-    const winui::PaintScope paint(control, record);
+    const PaintScope paint(control, record);
     // The window DC, not the paint DC: a direct repaint has no update region to draw into.
-    const winui::WindowDc dc(control);
+    const WindowDc dc(control);
     if (!dc) return;
     if (keyed) {
         surface.KeyedCopyTo(dc.Get());

@@ -20,7 +20,7 @@ constexpr int kBarHeadLast = 500;
 int BarFillWidth(int headX);
 bool BarShowsHead(int headX);
 
-class ProgressBar : winui::NonCopyable {
+class ProgressBar : NonCopyable {
 public:
     // Composes the head frames (pictures 221 to 223) and the fill column (219).
     bool Create(HDC reference);

@@ -29,7 +29,7 @@ int LoadSkinImage(winui::Image& image, int id) {
     }
     std::memcpy(target, bytes, size);
     GlobalUnlock(block);
-    winui::ComPtr<IStream> stream;
+    ComPtr<IStream> stream;
     if (FAILED(CreateStreamOnHGlobal(block, TRUE, stream.Receive()))) {
         GlobalFree(block);
         return 1;

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "winui/ScopedHandles.h"
+#include "base/handles.h"
 
 namespace skin {
 

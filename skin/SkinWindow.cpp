@@ -1,8 +1,8 @@
 #include "skin/SkinWindow.h"
 
+#include "base/handles.h"
 #include "skin/SkinIds.h"
 #include "winui/Module.h"
-#include "winui/ScopedHandles.h"
 
 namespace skin {
 
@@ -22,7 +22,7 @@ RegionPoints DialogRegionPoints() { return CutCornerPoints(300, 150, 2, 3); }
 RegionPoints FinishRegionPoints() { return CutCornerPoints(306, 93, 2, 2); }
 
 bool ApplyRegion(HWND window, const RegionPoints& points) {
-    winui::Region region(CreatePolygonRgn(points.data(), static_cast<int>(points.size()), WINDING));
+    Region region(CreatePolygonRgn(points.data(), static_cast<int>(points.size()), WINDING));
     if (!region || !SetWindowRgn(window, region.Get(), FALSE)) return false;
     region.Release();  // the window owns it now
     return true;

@@ -12,7 +12,7 @@ bool Surface::Create(HDC reference, int width, int height) {
         Destroy();
         return false;
     }
-    selection_.reset(new winui::SelectedObject(dc_.Get(), bitmap_.Get()));
+    selection_.reset(new SelectedObject(dc_.Get(), bitmap_.Get()));
     width_ = width;
     height_ = height;
     return true;

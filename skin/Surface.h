@@ -6,12 +6,12 @@
 
 #include <memory>
 
+#include "base/handles.h"
 #include "winui/Image.h"
-#include "winui/ScopedHandles.h"
 
 namespace skin {
 
-class Surface : winui::NonCopyable {
+class Surface : NonCopyable {
 public:
     Surface() = default;
     ~Surface() { Destroy(); }
@@ -32,9 +32,9 @@ public:
     bool CopyTo(HDC dest, int x = 0, int y = 0) const;
 
 private:
-    winui::Bitmap bitmap_;
-    winui::MemoryDc dc_;
-    std::unique_ptr<winui::SelectedObject> selection_;  // goes first, so the bitmap leaves the DC
+    ::Bitmap bitmap_;
+    MemoryDc dc_;
+    std::unique_ptr<SelectedObject> selection_;  // goes first, so the bitmap leaves the DC
     int width_ = 0;
     int height_ = 0;
 };

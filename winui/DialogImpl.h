@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
+#include "base/handles.h"
 #include "winui/MessageLoop.h"
-#include "winui/ScopedHandles.h"
 
 namespace winui {
 

@@ -45,36 +45,22 @@ GdiplusSession g_session;
 int g_liveImages = 0;
 
 // A GDI+ bitmap, disposed when the decode ends.
-class GpBitmapOwner : NonCopyable {
-public:
-    ~GpBitmapOwner() {
-        if (bitmap_) gp::GdipDisposeImage(bitmap_);
-    }
-    Gdiplus::GpBitmap** Receive() { return &bitmap_; }
-    Gdiplus::GpBitmap* Get() const { return bitmap_; }
-
-private:
-    Gdiplus::GpBitmap* bitmap_ = nullptr;
+struct DisposeGpImage {
+    void operator()(Gdiplus::GpBitmap* bitmap) const { gp::GdipDisposeImage(bitmap); }
 };
+using GpBitmapOwner = Owned<Gdiplus::GpBitmap*, DisposeGpImage>;
 
 // A block of the process heap, freed when the scope ends; Get() is null when none was had.
-class HeapBlock : NonCopyable {
-public:
-    explicit HeapBlock(size_t size) : block_(HeapAlloc(GetProcessHeap(), 0, size)) {}
-    ~HeapBlock() {
-        if (block_) HeapFree(GetProcessHeap(), 0, block_);
-    }
-    void* Get() const { return block_; }
-
-private:
-    void* block_;
+struct FreeProcessHeap {
+    void operator()(void* block) const { HeapFree(GetProcessHeap(), 0, block); }
 };
+using HeapBlock = Owned<void*, FreeProcessHeap>;
 
 bool PaletteHasTransparency(Gdiplus::GpBitmap* bitmap) {
     INT size = 0;
     if (gp::GdipGetImagePaletteSize(bitmap, &size) != Gdiplus::Ok || size < static_cast<INT>(sizeof(Gdiplus::ColorPalette)))
         return false;
-    const HeapBlock buffer(static_cast<size_t>(size));
+    const HeapBlock buffer(HeapAlloc(GetProcessHeap(), 0, static_cast<size_t>(size)));
     if (!buffer.Get()) return false;
     auto* palette = static_cast<Gdiplus::ColorPalette*>(buffer.Get());
     if (gp::GdipGetImagePalette(bitmap, palette, size) != Gdiplus::Ok) return false;

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "winui/ScopedHandles.h"
+#include "base/handles.h"
 
 namespace winui {
 

@@ -1,7 +1,7 @@
 #include "winui/Module.h"
 
+#include "base/handles.h"
 #include "winui/GrowableArray.h"
-#include "winui/ScopedHandles.h"
 
 namespace winui {
 

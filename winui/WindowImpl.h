@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "winui/ScopedHandles.h"
+#include "base/handles.h"
 
 namespace winui {
 

@@ -4,10 +4,10 @@
 // Shown modally; the result is 6 for the first button, 7 for the second, -1 when the dialog
 // could not be made. Escape, Enter and the system close do nothing. Other programs find an open
 // one by its window property.
+#include "base/handles.h"
 #include "skin/BackgroundCache.h"
 #include "skin/CPngButton.h"
 #include "winui/DialogImpl.h"
-#include "winui/ScopedHandles.h"
 
 constexpr int kMessageOneButton = 0;
 constexpr int kMessageYesNo = 4;
@@ -36,6 +36,6 @@ private:
     int type_;
     HWND owner_ = nullptr;
     skin::BackgroundCache background_;
-    winui::Font labelFont_;
+    Font labelFont_;
     skin::CPngButton first_, second_;
 };

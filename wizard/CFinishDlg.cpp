@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
+#include "engine/build_settings.h"
+#include "engine/edition.h"
 #include "engine/install_settings.h"
 #include "engine/process_launch.h"
-#include "engine/build_settings.h"
 #include "skin/AccessibleWindow.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinWindow.h"
@@ -60,7 +61,7 @@ LRESULT CFinishDlg::OnTimer(WPARAM id, LPARAM, bool&) {
         fader_.Start(window, skin::kTimerFadeOut, kFadeOutMs);
     } else if (id == skin::kTimerFadeOut && fader_.TickOut(window, skin::kTimerFadeOut)) {
         ShowWindow(window, SW_HIDE);
-        if (gInstallSettings.launchAfterInstall) LaunchInstalledProgram(L"vemtar.exe");
+        if (gInstallSettings.launchAfterInstall) LaunchInstalledProgram(kProductProgram.text);
         std::exit(0);
     }
     return 0;

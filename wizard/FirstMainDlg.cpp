@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/code_page.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
+#include "engine/edition.h"
 #include "engine/file_system.h"
 #include "engine/install_dir_forms.h"
 #include "engine/process_launch.h"
@@ -34,7 +35,6 @@ constexpr UINT kIdCustomInstall = 2003;
 constexpr UINT kIdConsent = 2004;
 constexpr UINT kIdAgreement = 2005;
 constexpr DWORD kControlStyle = WS_CHILD | SS_NOTIFY;  // shown once all exist
-constexpr float kNeededMegabytes = 22.0f;
 constexpr size_t kUrlUnits = 2048;
 
 // A root, for instance from a stored install location, would have the job remove stale folders
@@ -163,7 +163,7 @@ void FirstMainDlg::FastInstall() {
     if (!ConsentGiven()) return ShowMessage(kConsentMissingText);
     if (wideDir[0] == L'\0' || NamesRootDirectory(gInstallSettings.installDir) || !CreatePathDirectories(wideDir))
         return ShowMessage(kPathMissingText);
-    if (DriveFreeMegabytes(wideDir) < kNeededMegabytes) return ShowMessage(kDiskSpaceText);
+    if (DriveFreeMegabytes(wideDir) < kNeededFreeMegabytes) return ShowMessage(kDiskSpaceText);
 
     request.Start();
     ReportInstallEvent(kBuildSettings.quickInstallReport);
@@ -192,7 +192,7 @@ void FirstMainDlg::OpenAgreement() {
 void FirstMainDlg::AskToCancel() {
     CQuitDlg quit;
     if (quit.Show(Hwnd()) != kQuitConfirmed) return;
-    NotifyProgressObservers(-100);
+    NotifyProgressObservers(kProgressCancelled);
     fader_.Start(Hwnd(), skin::kTimerFadeOutExit, 1);
 }
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
-#include "engine/com_owner.h"
 #include "engine/file_system.h"
 #include "engine/install_settings.h"
 #include "skin/SkinIds.h"
@@ -47,7 +47,7 @@ void ShowMessage(const wchar_t* text) {
 class TypedPathProbe : public PathProbe {
 public:
     explicit TypedPathProbe(const wchar_t* typed) : typed_(typed) {}
-    bool Exists() override { return GetFileAttributesW(typed_) != INVALID_FILE_ATTRIBUTES; }
+    bool Exists() override { return PathExists(typed_); }
     bool ConfirmOverwrite() override {
         CCommonDlg question(kExistingFolderQuestion, kMessageYesNo);
         return question.Show(GetActiveWindow()) == kAnswerYes;
@@ -60,15 +60,7 @@ private:
 };
 
 // The folder browser's answer, given back to the shell's allocator.
-class ScopedItemList : winui::NonCopyable {
-public:
-    explicit ScopedItemList(PIDLIST_ABSOLUTE list) : list_(list) {}
-    ~ScopedItemList() { CoTaskMemFree(list_); }
-    PIDLIST_ABSOLUTE Get() const { return list_; }
-
-private:
-    PIDLIST_ABSOLUTE list_;
-};
+using ScopedItemList = TaskMemory<PIDLIST_ABSOLUTE>;
 
 // The chosen folder as the new install directory; false, leaving installDir alone, when it
 // cannot be one (not a file-system path, or too long with the product folder added).
@@ -272,6 +264,6 @@ void SecondMainDlg::GoBack() {
 void SecondMainDlg::AskToCancel() {
     CQuitDlg quit;
     if (quit.Show(GetActiveWindow()) != kQuitConfirmed) return;
-    NotifyProgressObservers(-100);
+    NotifyProgressObservers(kProgressCancelled);
     fader_.Start(Hwnd(), skin::kTimerFadeOutExit, 1);
 }

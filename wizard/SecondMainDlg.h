@@ -4,13 +4,13 @@
 // run-at-start options, install, back and cancel. Shown modally, without owner, on a thread of
 // its own that the welcome window starts; after an install the progress and finish windows run
 // on that thread too.
+#include "base/handles.h"
 #include "skin/CAlphaImage.h"
 #include "skin/CCheckButton.h"
 #include "skin/CPngButton.h"
 #include "skin/CSecondBkgnd.h"
 #include "skin/Fade.h"
 #include "winui/DialogImpl.h"
-#include "winui/ScopedHandles.h"
 #include "wizard/custom_install_validation.h"
 
 class SecondMainDlg : public winui::DialogImpl, public skin::CSecondBkgnd<SecondMainDlg> {
@@ -47,7 +47,7 @@ private:
 
     HWND welcome_;
     HWND pathEdit_ = nullptr;
-    winui::Font pathFont_;
+    Font pathFont_;
     skin::Fader fader_;
     skin::CAlphaImage logo_;
     skin::CPngButton minimise_, close_, install_, browse_, back_;

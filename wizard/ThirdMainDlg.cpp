@@ -1,8 +1,8 @@
 #include "wizard/ThirdMainDlg.h"
 
+#include "engine/build_settings.h"
 #include "engine/install_job.h"
 #include "engine/install_settings.h"
-#include "engine/build_settings.h"
 #include "skin/AccessibleWindow.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinWindow.h"
@@ -19,9 +19,7 @@ constexpr UINT kProgressTickMs = 30;
 
 ThirdMainDlg::ThirdMainDlg() : fader_(skin::kWindowFade) {}
 
-ThirdMainDlg::~ThirdMainDlg() {
-    if (windowDc_ && Hwnd()) ReleaseDC(Hwnd(), windowDc_);
-}
+ThirdMainDlg::~ThirdMainDlg() = default;
 
 INT_PTR ThirdMainDlg::Show(HWND owner) {
     owner_ = owner;
@@ -37,6 +35,7 @@ bool ThirdMainDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lPar
         {WM_TIMER, &ThirdMainDlg::OnTimer},
         {WM_LBUTTONDOWN, &ThirdMainDlg::OnLButtonDown},
         {WM_ERASEBKGND, &ThirdMainDlg::OnEraseBackground},
+        {WM_DESTROY, &ThirdMainDlg::OnDestroy},
     };
     return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
 }
@@ -63,8 +62,8 @@ LRESULT ThirdMainDlg::OnInitDialog(WPARAM, LPARAM, bool&) {
     winui::CenterWindow(window, owner_);
     skin::SetWindowIcons(window);
 
-    windowDc_ = GetDC(window);
-    bar_.Create(windowDc_);
+    windowDc_.Reset(window);
+    bar_.Create(windowDc_.Get());
     simulation_ = ProgressSimulation();
 
     constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
@@ -79,13 +78,20 @@ LRESULT ThirdMainDlg::OnInitDialog(WPARAM, LPARAM, bool&) {
     return TRUE;
 }
 
+// The kept context goes back while the window handle is still valid.
+LRESULT ThirdMainDlg::OnDestroy(WPARAM, LPARAM, bool& handled) {
+    windowDc_.Reset();
+    handled = false;
+    return 0;
+}
+
 void ThirdMainDlg::ShowPercent(int value) {
     NotifyProgressObservers(value);
     percent_.SetPercent(value);
 }
 
 void ThirdMainDlg::DrawBar() {
-    if (windowDc_) bar_.Draw(windowDc_, simulation_.headX, simulation_.headFrame);
+    if (windowDc_) bar_.Draw(windowDc_.Get(), simulation_.headX, simulation_.headFrame);
 }
 
 LRESULT ThirdMainDlg::OnTimer(WPARAM id, LPARAM, bool&) {

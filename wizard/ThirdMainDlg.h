@@ -3,6 +3,7 @@
 // The progress window: starts the install job on its own thread and shows a simulated progress
 // (bar and percentage, told to the observers on every tick) until the job is done, then fades
 // out and shows the finish notice, which ends the process. It cannot be closed or cancelled.
+#include "base/handles.h"
 #include "skin/CAlphaImage.h"
 #include "skin/CNormalImage.h"
 #include "skin/CPercentStatic.h"
@@ -30,13 +31,14 @@ private:
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnEraseBackground(WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, bool& handled);
 
     void Tick();
     void DrawBar();
     void ShowPercent(int value);
 
     HWND owner_ = nullptr;
-    HDC windowDc_ = nullptr;  // kept for drawing the bar outside the paint cycle
+    WindowDc windowDc_;  // kept for drawing the bar outside the paint cycle
     skin::ProgressBar bar_;
     ProgressSimulation simulation_;
     skin::Fader fader_;

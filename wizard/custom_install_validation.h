@@ -5,6 +5,8 @@
 // shows the message that the verdict names.
 #include <cstddef>
 
+#include "engine/edition.h"
+
 // The install button and the Enter key check the same things in a different order and with
 // slightly different texts.
 enum class PathTrigger { kInstallButton, kEnterKey };
@@ -30,7 +32,7 @@ protected:
     ~PathProbe() = default;
 };
 
-constexpr float kCustomNeededMegabytes = 22.0f;
+constexpr float kCustomNeededMegabytes = kNeededFreeMegabytes;
 
 // installDir holds the converted path box text (code page 936, zero-terminated within
 // installDirSize bytes); its trailing backslash is trimmed in place as the trigger's rule says, so

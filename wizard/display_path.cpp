@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "engine/code_page.h"
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "skin/SkinStyle.h"
-#include "winui/ScopedHandles.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ SIZE Measure(HDC dc, const wchar_t* text) {
 
 void ComputeDisplayPath(HWND window, const char* installDir, DisplayPath& path) {
     if (!NarrowToWide(installDir, path.text, kDisplayPathUnits)) path.text[0] = L'\0';
-    const winui::WindowDc dc(window);
-    const winui::Font font(skin::CreateSkinFont(skin::kFontSmall));
-    const winui::SelectedObject selected(dc.Get(), font.Get());
+    const WindowDc dc(window);
+    const Font font(skin::CreateSkinFont(skin::kFontSmall));
+    const SelectedObject selected(dc.Get(), font.Get());
     path.extent = Measure(dc.Get(), path.text);
     while (path.extent.cx > kDisplayPathMaxWidth && ShortenDisplayPath(path.text, kDisplayPathUnits))
         path.extent = Measure(dc.Get(), path.text);

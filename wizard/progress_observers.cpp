@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/handles.h"
 #include "skin/SkinIds.h"
 #include "winui/GrowableArray.h"
 
@@ -37,23 +38,20 @@ size_t LowerBound(HWND observer) {
 }  // namespace
 
 void RegisterProgressObserver(HWND observer) {
-    AcquireSRWLockExclusive(&gObserverLock);
+    const ScopedLock lock(gObserverLock);
     const size_t at = LowerBound(observer);
     // Without memory for one more the window is simply not listed.
     if (at == gObservers.Size() || gObservers[at] != observer) gObservers.Insert(at, observer);
-    ReleaseSRWLockExclusive(&gObserverLock);
 }
 
 void UnregisterProgressObserver(HWND observer) {
-    AcquireSRWLockExclusive(&gObserverLock);
+    const ScopedLock lock(gObserverLock);
     const size_t at = LowerBound(observer);
     if (at != gObservers.Size() && gObservers[at] == observer) gObservers.RemoveAt(at);
-    ReleaseSRWLockExclusive(&gObserverLock);
 }
 
 void NotifyProgressObservers(int value) {
-    AcquireSRWLockShared(&gObserverLock);
+    const ScopedSharedLock lock(gObserverLock);
     for (HWND observer : gObservers)
         PostMessageW(observer, skin::kMsgProgressNotify, static_cast<WPARAM>(static_cast<INT_PTR>(value)), 0);
-    ReleaseSRWLockShared(&gObserverLock);
 }

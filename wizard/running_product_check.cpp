@@ -1,7 +1,8 @@
 #include "wizard/running_product_check.h"
 
+#include "base/handles.h"
 #include "engine/build_settings.h"
-#include "engine/handles.h"
+#include "engine/edition.h"
 #include "engine/process_launch.h"
 #include "engine/running_product.h"
 #include "wizard/CCommonDlg.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr WPARAM kCloseFromInstaller = 1;
-constexpr int kCancelled = -100;
 
 bool UserAgreesToStopProduct() {
     CCommonDlg question(kProductRunningQuestion, kMessageYesNo);
@@ -30,20 +30,20 @@ bool RunningProductRefusedToClose() {
         return false;
     }
     ReportInstallEvent(kBuildSettings.cancelInstallReport);
-    NotifyProgressObservers(kCancelled);
+    NotifyProgressObservers(kProgressCancelled);
     return true;
 }
 
 bool RunningProductRefusedToTerminate() {
     if (!FindMarkedWindow(kProductWindowProperty)) return false;
     if (UserAgreesToStopProduct()) {
-        const DWORD processId = FindProcessByName(kProductProcessName);
+        const DWORD processId = FindProcessByName(kProductProgram.text);
         if (processId != 0) {
             ScopedHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId));
             if (process.IsValid()) TerminateProcess(process.Get(), 0);
         }
         return false;
     }
-    NotifyProgressObservers(kCancelled);
+    NotifyProgressObservers(kProgressCancelled);
     return true;
 }

@@ -1,4 +1,4 @@
-// Code page 936 conversions for the native fuzz build, with the contract of engine/code_page.h:
+// Code page 936 conversions for the native fuzz build, with the contract of base/code_page.h:
 // a table built once from iconv stands in for the system's conversion. Every wchar_t holds one
 // UTF-16 unit, as on Windows; surrogates and unmappable units become '?'.
 #include <iconv.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/code_page.h"
+#include "base/code_page.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "engine/install_report.h"
+#include "engine/install_report_command.h"
 #include "fuzz/support/fuzz_fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,13 +1,13 @@
 // The image buttons and check boxes: their composed frames, keyed painting and clicks.
 #include <gtest/gtest.h>
 
+#include "base/handles.h"
 #include "skin/CCheckButton.h"
 #include "skin/CPngButton.h"
 #include "skin/CTextButton.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinImage.h"
 #include "test_support.h"
-#include "winui/ScopedHandles.h"
 
 using skintest::HostWindow;
 using skintest::Pixels;
@@ -105,12 +105,12 @@ TEST(CPngButton, KeyedCopyLeavesTheGroundWhereTheFrameIsWhite) {
         const int width = picture.Width() / 2, height = picture.Height();
         button.Create(host.Hwnd(), RECT{0, 0, width, height}, L"PngButton", kButtonStyle, 0, 2000, pictureId);
 
-        const winui::WindowDc screen(host.Hwnd());
-        winui::MemoryDc groundDc(screen.Get());
-        winui::Bitmap groundBitmap(CreateCompatibleBitmap(screen.Get(), width, height));
-        const winui::SelectedObject selected(groundDc.Get(), groundBitmap.Get());
+        const WindowDc screen(host.Hwnd());
+        MemoryDc groundDc(screen.Get());
+        Bitmap groundBitmap(CreateCompatibleBitmap(screen.Get(), width, height));
+        const SelectedObject selected(groundDc.Get(), groundBitmap.Get());
         const RECT all = {0, 0, width, height};
-        const winui::Brush red(CreateSolidBrush(RGB(255, 0, 0)));
+        const Brush red(CreateSolidBrush(RGB(255, 0, 0)));
         FillRect(groundDc.Get(), &all, red.Get());
         ASSERT_TRUE(button.Frame(0).KeyedCopyTo(groundDc.Get()));
 
@@ -237,9 +237,9 @@ TEST(CCheckButton, EveryReleaseTogglesAndNotifies) {
 // What a mouse message leaves on the screen: the control's area is marked red first, so only
 // what the handler itself draws can make the link appear.
 Pixels ScreenAfter(HWND control, UINT message) {
-    const winui::WindowDc screen(control);
+    const WindowDc screen(control);
     const RECT all = {0, 0, 60, 20};
-    const winui::Brush red(CreateSolidBrush(RGB(255, 0, 0)));
+    const Brush red(CreateSolidBrush(RGB(255, 0, 0)));
     FillRect(screen.Get(), &all, red.Get());
     SendMessageW(control, message, 0, 0);
     skintest::PumpMessages();

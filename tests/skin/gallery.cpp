@@ -154,9 +154,9 @@ protected:
         consent_.Create(Hwnd(), At(160, 330, 110, 17), L"checkButton", kButton, 0, 2004, L"我已阅读并同意");
         link_.Create(Hwnd(), At(270, 330, 50, 17), L"protocol", kButton, 0, 2006);
         custom_.Create(Hwnd(), At(440, 330, 73, 24), L"customInstall", kButton, 0, 2003, skin::kPictureCustomLink);
-        const winui::WindowDc dc(Hwnd());
-        const winui::Font font(skin::CreateSkinFont(skin::kFontSmall));
-        const winui::SelectedObject selected(dc.Get(), font.Get());
+        const WindowDc dc(Hwnd());
+        const Font font(skin::CreateSkinFont(skin::kFontSmall));
+        const SelectedObject selected(dc.Get(), font.Get());
         GetTextExtentPoint32W(dc.Get(), kPath, lstrlenW(kPath), &pathSize_);
     }
 
@@ -201,14 +201,14 @@ protected:
         percent_.SetPercent(42);
         endCap_.Create(Hwnd(), RECT{519, 341, 524, 354}, L"progress", WS_CHILD, 0, skin::kIdImage);
         endCap_.SetImage(skin::kPictureBarEnd, 5, 13);
-        const winui::WindowDc dc(Hwnd());
+        const WindowDc dc(Hwnd());
         bar_.Create(dc.Get());
     }
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
         const bool handled = LargeWindow::ProcessWindowMessage(message, wParam, lParam, result);
         if (message == WM_PAINT) {
             PAINTSTRUCT paint = {};
-            const winui::PaintScope scope(Hwnd(), paint);
+            const PaintScope scope(Hwnd(), paint);
             bar_.Draw(scope.Get(), 250, 1);
             result = 0;
             return true;
@@ -283,7 +283,7 @@ private:
     skin::BackgroundCache ground_;
     skin::CPngButton left_, right_;
     HWND text_ = nullptr;
-    winui::Font textFont_;
+    Font textFont_;
 };
 
 class EscapeFilter : public winui::MessageFilter {

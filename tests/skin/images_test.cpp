@@ -1,6 +1,7 @@
 // The picture controls, the percentage and the progress bar drawing.
 #include <gtest/gtest.h>
 
+#include "base/handles.h"
 #include "skin/CAlphaImage.h"
 #include "skin/CNormalImage.h"
 #include "skin/CPercentStatic.h"
@@ -10,7 +11,6 @@
 #include "skin/SkinStyle.h"
 #include "skin/Surface.h"
 #include "test_support.h"
-#include "winui/ScopedHandles.h"
 
 using skintest::HostWindow;
 using skintest::Pixels;
@@ -80,8 +80,8 @@ void ExpectedPercent(HDC reference, const winui::Image& ground, const RECT& rect
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     out.Create(reference, width, height);
     ground.BitBlt(out.Dc(), 0, 0, width, height, rect.left, rect.top);
-    const winui::Font font(skin::CreateSkinFont(skin::kFontDigits));
-    const winui::SelectedObject selected(out.Dc(), font.Get());
+    const Font font(skin::CreateSkinFont(skin::kFontDigits));
+    const SelectedObject selected(out.Dc(), font.Get());
     SetBkMode(out.Dc(), TRANSPARENT);
     SetTextColor(out.Dc(), skin::kProgressText);
     TextOutW(out.Dc(), x, 0, text, lstrlenW(text));
@@ -100,7 +100,7 @@ TEST(CPercentStatic, DrawsEachNumberAtItsPlaceWithNoTraceOfALongerOne) {
     ASSERT_NE(percent.Create(host.Hwnd(), rect, L"percentStatic", WS_CHILD | WS_VISIBLE, 0, 0), nullptr);
     winui::Image ground;
     skin::LoadSkinImage(ground, skin::kPictureWindow);
-    const winui::WindowDc reference(percent.Hwnd());
+    const WindowDc reference(percent.Hwnd());
     for (const Case& c : cases) {
         percent.SetPercent(c.value);
         EXPECT_STREQ(percent.Text(), c.text);
@@ -148,7 +148,7 @@ TEST(ProgressBar, FillWidthAndHeadAroundFiveHundred) {
 // Draws the bar onto a magenta window-sized surface and looks at row after row of it.
 TEST(ProgressBar, DrawsFillAndHeadBelowFiveHundredAndTheFullBarAbove) {
     HostWindow host;
-    const winui::WindowDc reference(host.Hwnd());
+    const WindowDc reference(host.Hwnd());
     skin::ProgressBar bar;
     ASSERT_TRUE(bar.Create(reference.Get()));
     winui::Image fill, heads[3];

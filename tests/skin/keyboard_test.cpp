@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/handles.h"
 #include "skin/CCheckButton.h"
 #include "skin/CPngButton.h"
 #include "skin/CSkinControl.h"
@@ -12,7 +13,6 @@
 #include "skin/SkinIds.h"
 #include "skin/SkinWindow.h"
 #include "test_support.h"
-#include "winui/ScopedHandles.h"
 
 using skintest::HostWindow;
 using skintest::Pixels;
@@ -74,7 +74,7 @@ void PressKey(WORD key, bool shift = false) {
 // Whether the dots of the focus mark are on screen at the control's top-left corner and along its top edge.
 bool MarkShown(HWND host, HWND control) {
     const RECT rect = skin::RectInParent(control);
-    const winui::WindowDc dc(host);
+    const WindowDc dc(host);
     const Pixels edge(dc.Get(), 5, 1, rect.left, rect.top);
     const Rgb mark = {GetRValue(skin::CSkinControl::kFocusMark), GetGValue(skin::CSkinControl::kFocusMark),
                       GetBValue(skin::CSkinControl::kFocusMark)};
@@ -155,7 +155,7 @@ TEST_F(Keyboard, SpaceAndEnterPressTheFocusedControl) {
 }
 
 // The accessible object of a window's client area, as a screen reader asks for it.
-void AccessibleOf(HWND window, winui::ComPtr<IAccessible>& object) {
+void AccessibleOf(HWND window, ComPtr<IAccessible>& object) {
     AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                reinterpret_cast<void**>(object.Receive()));
 }
@@ -211,7 +211,7 @@ TEST(Accessibility, ControlsAreNamedByTheirVisibleTextAndWindowsByTheirTitle) {
             wchar_t windowName[64] = {};
             GetWindowTextW(c.window, windowName, 64);
             EXPECT_STREQ(windowName, c.windowName);
-            winui::ComPtr<IAccessible> object;
+            ComPtr<IAccessible> object;
             AccessibleOf(c.window, object);
             ASSERT_TRUE(object) << "no accessible object for " << c.windowName;
             EXPECT_EQ(NameOf(object.Get()), c.name) << c.windowName;
@@ -221,7 +221,7 @@ TEST(Accessibility, ControlsAreNamedByTheirVisibleTextAndWindowsByTheirTitle) {
         }
 
         // The box's state follows its clicks; focus shows in the state too.
-        winui::ComPtr<IAccessible> boxObject;
+        ComPtr<IAccessible> boxObject;
         AccessibleOf(box.Hwnd(), boxObject);
         ASSERT_TRUE(boxObject);
         EXPECT_TRUE(VariantOf(boxObject.Get(), &IAccessible::get_accState) & STATE_SYSTEM_CHECKED);
@@ -237,7 +237,7 @@ TEST(Accessibility, ControlsAreNamedByTheirVisibleTextAndWindowsByTheirTitle) {
         self.lVal = CHILDID_SELF;
         skintest::PumpMessages();  // the box's click notification
         host.clicks.clear();
-        winui::ComPtr<IAccessible> installObject;
+        ComPtr<IAccessible> installObject;
         AccessibleOf(install.Hwnd(), installObject);
         ASSERT_TRUE(installObject);
         EXPECT_EQ(installObject->accDoDefaultAction(self), S_OK);

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "base/handles.h"
 #include "skin/CCheckButton.h"
 #include "skin/CPngButton.h"
 #include "skin/CTextButton.h"
 #include "skin/SkinIds.h"
 #include "test_support.h"
-#include "winui/ScopedHandles.h"
 
 using skintest::HostWindow;
 using skintest::Pixels;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "base/handles.h"
 #include "winui/DialogTemplate.h"
-#include "winui/ScopedHandles.h"
 
 namespace skintest {
 
@@ -19,10 +19,10 @@ bool Near(const Rgb& a, const Rgb& b, int tolerance) {
 
 Pixels::Pixels(HDC source, int width, int height, int x, int y)
     : width_(width), height_(height), data_(static_cast<size_t>(width) * height) {
-    winui::MemoryDc copyDc(source);
-    winui::Bitmap copy(CreateCompatibleBitmap(source, width, height));
+    MemoryDc copyDc(source);
+    Bitmap copy(CreateCompatibleBitmap(source, width, height));
     {
-        const winui::SelectedObject selected(copyDc.Get(), copy.Get());
+        const SelectedObject selected(copyDc.Get(), copy.Get());
         BitBlt(copyDc.Get(), 0, 0, width, height, source, x, y, SRCCOPY);
     }
     BITMAPINFO info = {};
@@ -69,7 +69,7 @@ bool HostWindow::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam
     if (message == WM_ERASEBKGND) {
         RECT client = {};
         GetClientRect(Hwnd(), &client);
-        const winui::Brush brush(CreateSolidBrush(ground_));
+        const Brush brush(CreateSolidBrush(ground_));
         FillRect(reinterpret_cast<HDC>(wParam), &client, brush.Get());
         result = 1;
         return true;
@@ -93,7 +93,7 @@ void PumpMessages() {
 int DifferingPixels(HWND host, HWND control, const skin::Surface& look, Rgb ground, std::string& first) {
     const RECT rect = skin::RectInParent(control);
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    const winui::WindowDc windowDc(host);
+    const WindowDc windowDc(host);
     const Pixels shown(windowDc.Get(), width, height, rect.left, rect.top);
     const Pixels wanted(look.Dc(), width, height);
     int differing = 0;

@@ -121,7 +121,7 @@ TEST(Regions, EightPointsOfTheDialogsAndOfTheFinishWindow) {
 TEST(Regions, AWindowTakesTheCutCornerShape) {
     skintest::HostWindow window(RGB(0, 128, 0), 300, 150);
     ASSERT_TRUE(skin::ApplyRegion(window.Hwnd(), skin::DialogRegionPoints()));
-    winui::Region region(CreateRectRgn(0, 0, 0, 0));
+    Region region(CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(GetWindowRgn(window.Hwnd(), region.Get()), ERROR);
     // The corners themselves and pixels past the bottom cuts, which are deeper than the top ones.
     for (const POINT p : {POINT{0, 0}, POINT{299, 0}, POINT{0, 149}, POINT{299, 149}, POINT{1, 149}, POINT{0, 148}})
@@ -292,7 +292,7 @@ TEST(Grounds, WelcomePathBoxIsCentredOnTwoThirtyFourAndAHalf) {
 
 TEST(Grounds, ComposedOnceAndKeptAfterwards) {
     skintest::HostWindow host;
-    const winui::WindowDc dc(host.Hwnd());
+    const WindowDc dc(host.Hwnd());
     using Build = void (*)(skin::BackgroundCache&, HDC);
     for (const Build build : {Build(skin::BuildFirstGround), Build(skin::BuildSecondGround), Build(skin::BuildThirdGround)}) {
         skin::BackgroundCache cache;
@@ -312,7 +312,7 @@ TEST(Grounds, ComposedOnceAndKeptAfterwards) {
 
 TEST(Grounds, TheThreeLargeGroundsShowTheirPieces) {
     skintest::HostWindow host;
-    const winui::WindowDc dc(host.Hwnd());
+    const WindowDc dc(host.Hwnd());
     winui::Image window, start;
     skin::LoadSkinImage(window, skin::kPictureWindow);
     skin::LoadSkinImage(start, skin::kPictureBarStart);

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "base/handles.h"
 #include "engine/file_system.h"
-#include "engine/handles.h"
 #include "engine/install_log.h"
 #include "engine/payload_extraction.h"
 

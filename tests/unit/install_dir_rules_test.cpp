@@ -59,6 +59,33 @@ TEST(InstallDirForms, JobFormAndFinalForm) {
     }
 }
 
+// The install job's record: every form made at once from the settings' directory, which stays
+// as it was.
+TEST(InstallDirForms, OneRecordHoldsEveryForm) {
+    struct Case {
+        std::string incoming, job, final;
+        std::wstring wide, wideFinal;
+    } cases[] = {
+        {"D:\\Games\\x  ", "D:/Games/x/", "D:\\Games\\x", L"D:\\Games\\x", L"D:\\Games\\x"},
+        {"D:/Games/x", "D:/Games/x/", "D:\\Games\\x", L"D:\\Games\\x", L"D:\\Games\\x"},
+        // The wide form keeps a trailing separator as it came; the final form has none.
+        {"D:\\Games\\x\\", "D:/Games/x/", "D:\\Games\\x", L"D:\\Games\\x\\", L"D:\\Games\\x"},
+        {"D:\\", "D:/", "D:", L"D:\\", L"D:"},
+        {"D:\\" + kGames + "\\x", "D:/" + kGames + "/x/", "D:\\" + kGames + "\\x", L"D:\\\u6E38\u620F\\x",
+         L"D:\\\u6E38\u620F\\x"},
+    };
+    for (const Case& c : cases) {
+        char settings[kInstallDirSize] = {};
+        std::memcpy(settings, c.incoming.c_str(), c.incoming.size() + 1);
+        const InstallDirForms forms = MakeInstallDirForms(settings);
+        EXPECT_EQ(c.job, forms.jobForm) << "incoming: " << c.incoming;
+        EXPECT_EQ(c.final, forms.finalForm) << "incoming: " << c.incoming;
+        EXPECT_EQ(c.wide, forms.wide) << "incoming: " << c.incoming;
+        EXPECT_EQ(c.wideFinal, forms.wideFinalForm) << "incoming: " << c.incoming;
+        EXPECT_EQ(c.incoming, settings);
+    }
+}
+
 TEST(InstallDirForms, JobFormNeverWritesPastTheBuffer) {
     char dir[260];
     char backslash[260];

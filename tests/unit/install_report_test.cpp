@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/install_report.h"
+#include "engine/install_report_command.h"
 
 namespace {
 

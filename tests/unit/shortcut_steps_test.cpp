@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/bounded_copy.h"
-#include "engine/com_owner.h"
+#include "base/bounded_copy.h"
+#include "base/handles.h"
 #include "engine/install_settings.h"
 #include "engine/shell_link.h"
 #include "engine/shortcut_steps.h"
@@ -56,11 +56,11 @@ std::ostream& operator<<(std::ostream& out, const Link& link) {
 Link LoadLink(const fs::path& file) {
     Link link;
     ScopedComInit com;
-    ScopedComPtr<IShellLinkW> shellLink;
-    ScopedComPtr<IPersistFile> persist;
+    ComPtr<IShellLinkW> shellLink;
+    ComPtr<IPersistFile> persist;
     if (FAILED(
-            CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, shellLink.Receive())) ||
-        FAILED(shellLink->QueryInterface(IID_IPersistFile, persist.Receive())) ||
+            CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, shellLink.ReceiveAny())) ||
+        FAILED(shellLink->QueryInterface(IID_IPersistFile, persist.ReceiveAny())) ||
         FAILED(persist->Load(file.c_str(), STGM_READ))) {
         return link;
     }

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
+#include "base/code_page.h"
+#include "base/handles.h"
 #include "engine/build_settings.h"
-#include "engine/code_page.h"
-#include "winui/ScopedHandles.h"
 #include "wizard/CCommonDlg.h"
 #include "wizard/CQuitDlg.h"
 #include "wizard/wizard_messages.h"
@@ -159,7 +159,7 @@ TEST(CCommonDlg, AssistiveTechnologyReadsTheTitleAndTheButtons) {
         };
         const Case cases[] = {{dialog, title}, {GetDlgItem(dialog, 1), L"\u662f"}, {GetDlgItem(dialog, 2), L"\u5426"}};
         for (const Case& c : cases) {
-            winui::ComPtr<IAccessible> object;
+            ComPtr<IAccessible> object;
             ASSERT_EQ(S_OK, AccessibleObjectFromWindow(c.window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                                        reinterpret_cast<void**>(object.Receive())));
             VARIANT self = {};

@@ -1,4 +1,4 @@
-#include "engine/bounded_copy.h"
+#include "base/bounded_copy.h"
 
 #include <cstring>
 #include <cwchar>

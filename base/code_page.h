@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/bounded_copy.h"
+#include "base/bounded_copy.h"
 
 // Every narrow text of the program is code page 936, whatever the system's ANSI code page.
 constexpr unsigned kNarrowCodePage = 936;

@@ -1,4 +1,4 @@
-#include "engine/code_page.h"
+#include "base/code_page.h"
 
 #include <windows.h>
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+
+// The names and numbers of this edition that more than one step or window uses; its texts are
+// in BuildSettings (engine/build_settings.h). Pure constants, so host-built checks can read them.
+
+// A wide copy of an ASCII text made at compile time, so that a name is written only once.
+template <size_t N>
+struct WideAscii {
+    wchar_t text[N];
+};
+template <size_t N>
+constexpr WideAscii<N> WidenAscii(const char (&ascii)[N]) {
+    WideAscii<N> wide = {};
+    for (size_t i = 0; i < N; ++i) wide.text[i] = wchar_t(ascii[i]);
+    return wide;
+}
+
+// The product's main program in the install directory; a running product is also found by it.
+constexpr char kProductProgramName[] = "vemtar.exe";
+constexpr WideAscii<sizeof kProductProgramName> kProductProgram = WidenAscii(kProductProgramName);
+
+// The vendor's registry keys (below HKLM, 32-bit view): the root says an earlier installation
+// happened, the product key holds the main program's path.
+constexpr wchar_t kVendorRootKeyPath[] = L"SOFTWARE\\morvi";
+constexpr wchar_t kVendorProductKeyPath[] = L"SOFTWARE\\morvi\\vemtar";
+
+// The install directory before expansion, and the one used when the variable it names is unset.
+constexpr char kDefaultInstallDir[] = "{PROGRAMFILES}/vemtar_va2";
+constexpr char kFallbackInstallDir[] = "C:\\program files\\vemtar";
+
+// Free space the product needs on the install drive, in MiB.
+constexpr float kNeededFreeMegabytes = 22.0f;
