@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+#include "engine/handles.h"
+
+// Closes written files away from the thread that writes them. Closing a file is a round trip to
+// the file system, and on Windows on-access scanners do their work when a file is closed; the
+// next file need not wait for it. The closes run on the process's system thread pool, whose
+// threads Windows owns and runs anyway, so the program starts no thread of its own for them.
+class FileCloser {
+public:
+    // With offThread false every file is closed at once, on the caller's thread.
+    explicit FileCloser(bool offThread);
+    // Returns only when every file handed over is closed.
+    ~FileCloser();
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+
+    // Takes the file from its owner; closed at once when it cannot be handed to the pool.
+    void Close(ScopedHandle& file);
+    // Returns when every file handed over so far is closed.
+    void Drain();
+
+private:
+    static void CALLBACK CloseOnPool(PTP_CALLBACK_INSTANCE instance, void* file);
+
+    PTP_CLEANUP_GROUP group_;
+    TP_CALLBACK_ENVIRON environment_;
+};
