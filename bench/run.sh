@@ -88,18 +88,19 @@ case_extract() {
     timed extract_process "$wine" "$b64/bench/extract_bench.exe" 'C:\bench\extract'
     record extract_self "$(tr -d '\r' <"$work/last.out")"
 }
-# The ways of overlapping the file system's round trips, each alone, against the plain sequence
-# (none of them) in the same rounds; the shipped extraction above is whichever were kept.
+# The ways of overlapping the file system's round trips that were not taken into the program
+# (bench/extraction_candidates.h), each alone, against the engine's plain sequence in the same
+# rounds: "extract_plain" is the program's ExtractAllPayload again, timed beside them.
 extract_variant() {  # name option...
     local name="$1"; shift
     timed "extract_${name}_process" "$wine" "$b64/bench/extract_bench.exe" 'C:\bench\extract' "$@"
     record "extract_$name" "$(tr -d '\r' <"$work/last.out")"
 }
-case_extract_plain() { extract_variant plain plain; }
-case_extract_close() { extract_variant close plain close; }
-case_extract_prepare() { extract_variant prepare plain prepare; }
-case_extract_prefetch() { extract_variant prefetch plain prefetch; }
-case_extract_touch() { extract_variant touch plain touch; }
+case_extract_plain() { extract_variant plain; }
+case_extract_close() { extract_variant close close; }
+case_extract_prepare() { extract_variant prepare prepare; }
+case_extract_prefetch() { extract_variant prefetch prefetch; }
+case_extract_touch() { extract_variant touch touch; }
 case_wizard() {
     timed wizard_process "$wine" "$b64/bench/wizard_bench.exe" "$(winpath "$b64/setup.exe")"
     read -r window alpha < <(tr -d '\r' <"$work/last.out")
@@ -227,11 +228,11 @@ row("Wizard: welcome window found", "wizard_window")
 row("Wizard: first visible fade step (alpha > 0)", "wizard_fade")
 print("\n| Extraction alone, each way against the plain sequence (same rounds) | median | min | max | median / plain | median of the rounds' ratios to plain |\n| --- | ---: | ---: | ---: | ---: | ---: |")
 plain = samples.get("extract_plain", [])
-for label, name in [("plain sequence (before)", "extract_plain"), ("(a) files closed on the thread pool", "extract_close"),
+for label, name in [("plain sequence (ExtractAllPayload)", "extract_plain"), ("(a) files closed on the thread pool", "extract_close"),
                     ("(b) next entry prepared on the thread pool", "extract_prepare"),
                     ("(c) next resource prefetched (PrefetchVirtualMemory)", "extract_prefetch"),
                     ("(c') next resource's pages touched on the thread pool", "extract_touch"),
-                    ("shipped (the ways kept)", "extract_self")]:
+                    ("ExtractAllPayload in the extraction case above", "extract_self")]:
     v = samples.get(name, [])
     if not v or not plain:
         continue

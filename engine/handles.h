@@ -12,17 +12,6 @@ public:
 
     bool IsValid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     HANDLE Get() const { return handle_; }
-    // Hands the handle to another owner; this one is then empty.
-    HANDLE Release() {
-        HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return handle;
-    }
-    // Closes the handle held, then owns handle.
-    void Reset(HANDLE handle) {
-        Close();
-        handle_ = handle;
-    }
     void Close() {
         if (IsValid()) CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;

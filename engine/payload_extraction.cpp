@@ -4,10 +4,8 @@
 #include <cwchar>
 
 #include "engine/code_page.h"
-#include "engine/file_closer.h"
 #include "engine/file_system.h"
 #include "engine/handles.h"
-#include "engine/page_prefetch.h"
 #include "engine/path_table.h"
 
 namespace {
@@ -62,159 +60,21 @@ void RemoveStaleFolder(const wchar_t* folder) {
     DeleteDirectoryTree(folder);
 }
 
-struct PayloadBytes {
-    bool found = false;
-    const void* bytes = nullptr;
-    DWORD size = 0;
-};
-
-PayloadBytes FindPayload(WORD id, const wchar_t* type) {
-    HMODULE self = GetModuleHandleW(nullptr);
-    HRSRC resource = FindResourceW(self, MAKEINTRESOURCEW(id), type);
-    PayloadBytes payload;
-    if (!resource) return payload;
-    payload.found = true;
-    HGLOBAL loaded = LoadResource(self, resource);
-    payload.bytes = loaded ? LockResource(loaded) : nullptr;
-    payload.size = SizeofResource(self, resource);
-    return payload;
-}
-
-bool WriteAll(HANDLE file, const PayloadBytes& payload) {
-    if (!payload.bytes) return false;
-    DWORD written = 0;
-    return WriteFile(file, payload.bytes, payload.size, &written, nullptr) && written == payload.size;
-}
-
-// One manifest entry made ready for its write: folders made, file created. An entry without a
-// resource is finished here (its empty file); so is one whose path does not fit.
-struct PreparedEntry {
-    int32_t index = -1;
-    PayloadBytes payload;
-    ScopedHandle file;
-};
-
-// The folders made for the previous entry: files of one folder follow each other in the
-// payload, and asking for the same folders again costs a file-system round trip each.
-struct FolderMemory {
-    wchar_t made[MAX_PATH] = L"";
-};
-
-void MakeFolders(const wchar_t* path, FolderMemory& folders) {
-    const size_t folderLength = FolderPartLength(path);
-    const bool sameFolder =
-        folderLength > 0 && wcsncmp(path, folders.made, folderLength) == 0 && folders.made[folderLength] == L'\0';
-    if (sameFolder) return;
-    folders.made[0] = L'\0';
-    if (CreatePathDirectories(path)) {
-        wmemcpy(folders.made, path, folderLength);
-        folders.made[folderLength] = L'\0';
-    }
-}
-
-void PrepareEntry(const char* jobFormDir, int32_t index, FolderMemory& folders, PreparedEntry& entry) {
-    entry.index = index;
-    entry.payload = PayloadBytes();
-    entry.file.Close();
-    wchar_t path[MAX_PATH];
-    if (!JoinInstallPath(jobFormDir, PayloadManifest.entries[index], path, MAX_PATH)) return;
-    MakeFolders(path, folders);
-    entry.payload = FindPayload(WORD(kFirstPayloadId + index), kPayloadType);
-    if (!entry.payload.found) {
-        WriteEmptyFile(path);
-        return;
-    }
-    entry.file.Reset(CreatePayloadFile(path));
-}
-
-void WriteEntry(PreparedEntry& entry, FileCloser& closer) {
-    if (!entry.file.IsValid()) return;
-    WriteAll(entry.file.Get(), entry.payload);
-    closer.Close(entry.file);
-}
-
-// Looks the next entry's resource up so its pages can come in while this one is written.
-void PrefetchEntry(int32_t index, PagePrefetcher& prefetcher) {
-    if (index >= PayloadManifest.count) return;
-    const PayloadBytes next = FindPayload(WORD(kFirstPayloadId + index), kPayloadType);
-    prefetcher.Ahead(next.bytes, next.size);
-}
-
-// Prepares the entry after the one being written on the system thread pool. One entry at a
-// time and in manifest order, so folders, their log lines and files still come into being in
-// that order; the caller waits for an entry before it writes it.
-class EntryPreparer {
-public:
-    explicit EntryPreparer(const char* jobFormDir) : dir_(jobFormDir), work_(CreateThreadpoolWork(Run, this, nullptr)) {}
-    ~EntryPreparer() {
-        if (!work_) return;
-        WaitForThreadpoolWorkCallbacks(work_, FALSE);
-        CloseThreadpoolWork(work_);
-    }
-    EntryPreparer(const EntryPreparer&) = delete;
-    EntryPreparer& operator=(const EntryPreparer&) = delete;
-
-    // Prepares index into entry, on the pool when there is one.
-    void Start(int32_t index, PreparedEntry& entry) {
-        index_ = index;
-        entry_ = &entry;
-        if (work_) {
-            SubmitThreadpoolWork(work_);
-        } else {
-            PrepareEntry(dir_, index_, folders_, *entry_);
-        }
-    }
-    void Finish() {
-        if (work_) WaitForThreadpoolWorkCallbacks(work_, FALSE);
-    }
-
-private:
-    static void CALLBACK Run(PTP_CALLBACK_INSTANCE, void* self, PTP_WORK) {
-        EntryPreparer* preparer = static_cast<EntryPreparer*>(self);
-        PrepareEntry(preparer->dir_, preparer->index_, preparer->folders_, *preparer->entry_);
-    }
-
-    const char* dir_;
-    PTP_WORK work_;
-    FolderMemory folders_;
-    int32_t index_ = 0;
-    PreparedEntry* entry_ = nullptr;
-};
-
-void ExtractInSequence(const char* jobFormDir, FileCloser& closer, PagePrefetcher& prefetcher) {
-    FolderMemory folders;
-    PreparedEntry entry;
-    for (int32_t i = 0; i < PayloadManifest.count; ++i) {
-        PrepareEntry(jobFormDir, i, folders, entry);
-        PrefetchEntry(i + 1, prefetcher);
-        WriteEntry(entry, closer);
-    }
-}
-
-void ExtractPreparedAhead(const char* jobFormDir, FileCloser& closer, PagePrefetcher& prefetcher) {
-    if (PayloadManifest.count <= 0) return;
-    EntryPreparer preparer(jobFormDir);
-    PreparedEntry entries[2];
-    preparer.Start(0, entries[0]);
-    for (int32_t i = 0; i < PayloadManifest.count; ++i) {
-        preparer.Finish();
-        PreparedEntry& current = entries[i % 2];
-        if (i + 1 < PayloadManifest.count) preparer.Start(i + 1, entries[(i + 1) % 2]);
-        PrefetchEntry(i + 1, prefetcher);
-        WriteEntry(current, closer);
-    }
-    preparer.Finish();
-}
-
 }  // namespace
 
-
 bool ExtractPayloadResource(WORD id, const wchar_t* type, const wchar_t* path) {
-    const PayloadBytes payload = FindPayload(id, type);
-    if (!payload.found) return WriteEmptyFile(path);
+    HMODULE self = GetModuleHandleW(nullptr);
+    HRSRC resource = FindResourceW(self, MAKEINTRESOURCEW(id), type);
+    if (!resource) return WriteEmptyFile(path);
+
+    HGLOBAL loaded = LoadResource(self, resource);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    const DWORD size = SizeofResource(self, resource);
     ScopedHandle file(CreatePayloadFile(path));
     if (!file.IsValid()) return false;
-    return WriteAll(file.Get(), payload);
+    if (!bytes) return false;
+    DWORD written = 0;
+    return WriteFile(file.Get(), bytes, size, &written, nullptr) && written == size;
 }
 
 void RemoveStaleFiles(const char* jobFormDir) {
@@ -232,16 +92,23 @@ void RemoveStaleFiles(const char* jobFormDir) {
     }
 }
 
-void ExtractAllPayload(const char* jobFormDir) { ExtractAllPayload(jobFormDir, ExtractionOptions()); }
-
-void ExtractAllPayload(const char* jobFormDir, const ExtractionOptions& options) {
-    // Declared first, so it goes last: every file is closed before the extraction returns, and
-    // the files it wrote can be started, moved or read at once.
-    FileCloser closer(options.closeOffThread);
-    PagePrefetcher prefetcher(options.prefetch);
-    if (options.prepareAhead) {
-        ExtractPreparedAhead(jobFormDir, closer, prefetcher);
-    } else {
-        ExtractInSequence(jobFormDir, closer, prefetcher);
+void ExtractAllPayload(const char* jobFormDir) {
+    wchar_t path[MAX_PATH];
+    // The folders made for the previous file: files of one folder follow each other in the
+    // payload, and asking for the same folders again costs a file-system round trip each under Wine.
+    wchar_t madeFolder[MAX_PATH] = L"";
+    for (int32_t i = 0; i < PayloadManifest.count; ++i) {
+        if (!JoinInstallPath(jobFormDir, PayloadManifest.entries[i], path, MAX_PATH)) continue;
+        const size_t folderLength = FolderPartLength(path);
+        const bool sameFolder =
+            folderLength > 0 && wcsncmp(path, madeFolder, folderLength) == 0 && madeFolder[folderLength] == L'\0';
+        if (!sameFolder) {
+            madeFolder[0] = L'\0';
+            if (CreatePathDirectories(path)) {
+                wmemcpy(madeFolder, path, folderLength);
+                madeFolder[folderLength] = L'\0';
+            }
+        }
+        ExtractPayloadResource(WORD(kFirstPayloadId + i), kPayloadType, path);
     }
 }

@@ -1,4 +1,4 @@
-#include "engine/page_prefetch.h"
+#include "bench/page_prefetch.h"
 
 namespace {
 

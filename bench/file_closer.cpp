@@ -1,4 +1,4 @@
-#include "engine/file_closer.h"
+#include "bench/file_closer.h"
 
 FileCloser::FileCloser(bool offThread) : group_(offThread ? CreateThreadpoolCleanupGroup() : nullptr) {
     InitializeThreadpoolEnvironment(&environment_);
@@ -12,10 +12,11 @@ FileCloser::~FileCloser() {
 }
 
 void CALLBACK FileCloser::CloseOnPool(PTP_CALLBACK_INSTANCE, void* file) {
-    ScopedHandle owner(file);
+    BenchFile owner;
+    owner.Reset(file);
 }
 
-void FileCloser::Close(ScopedHandle& file) {
+void FileCloser::Close(BenchFile& file) {
     if (!group_ || !file.IsValid()) {
         file.Close();
         return;
