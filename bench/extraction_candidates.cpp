@@ -135,7 +135,8 @@ void PrefetchEntry(int32_t index, PagePrefetcher& prefetcher) {
 // that order; the caller waits for an entry before it writes it.
 class EntryPreparer {
 public:
-    explicit EntryPreparer(const char* jobFormDir) : dir_(jobFormDir), work_(CreateThreadpoolWork(Run, this, nullptr)) {}
+    explicit EntryPreparer(const char* jobFormDir)
+        : dir_(jobFormDir), work_(CreateThreadpoolWork(Run, this, nullptr)) {}
     ~EntryPreparer() {
         if (!work_) return;
         WaitForThreadpoolWorkCallbacks(work_, FALSE);

@@ -11,8 +11,8 @@ PagePrefetcher::PagePrefetcher(PrefetchMode mode) {
         // Looked up at run time: the program also runs on Windows 7, which lacks it.
         HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
         if (kernel)
-            prefetch_ = reinterpret_cast<PrefetchFn>(
-                reinterpret_cast<void*>(GetProcAddress(kernel, "PrefetchVirtualMemory")));
+            prefetch_ =
+                reinterpret_cast<PrefetchFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "PrefetchVirtualMemory")));
     } else if (mode == PrefetchMode::TouchOnPool) {
         work_ = CreateThreadpoolWork(TouchPages, this, nullptr);
     }

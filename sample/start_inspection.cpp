@@ -49,8 +49,7 @@ bool HeldOpen(const std::wstring& path) {
     return !file.IsValid() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-void ListHeldOpen(const std::wstring& folder, const std::wstring& relative, const std::wstring& own,
-                  std::string& out) {
+void ListHeldOpen(const std::wstring& folder, const std::wstring& relative, const std::wstring& own, std::string& out) {
     WIN32_FIND_DATAW entry;
     FindOwner listing(FindFirstFileW((folder + L"\\*").c_str(), &entry));
     if (!listing.IsValid()) return;

@@ -60,9 +60,9 @@ TEST(Extraction, ExactTreeFolderLinesInOrderNothingLeftOpen) {
     std::error_code ignored;
     fs::remove(L"C:\\Windows\\install.log", ignored);
 
-    ASSERT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"},
-                           {{L"VEMTAR_SAMPLE_INSPECT", inspect.wstring()}})
-                      .exitCode);
+    ASSERT_EQ(
+        2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}, {{L"VEMTAR_SAMPLE_INSPECT", inspect.wstring()}})
+                .exitCode);
 
     const std::vector<std::string> entries = ManifestEntries();
     ASSERT_EQ(148u, entries.size());
@@ -86,7 +86,8 @@ TEST(Extraction, ExactTreeFolderLinesInOrderNothingLeftOpen) {
     ASSERT_EQ(expectedFiles, FilesUnder(dir));
     for (const std::string& entry : entries) {
         if (std::find(blocked.begin(), blocked.end(), TopFolder(entry)) != blocked.end()) continue;
-        EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / fs::u8path(entry)), ReadBytes(dir / fs::u8path(entry)))) << entry;
+        EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / fs::u8path(entry)), ReadBytes(dir / fs::u8path(entry))))
+            << entry;
     }
     for (const std::string& folder : blocked) EXPECT_EQ("in the way", ReadBytes(dir / folder)) << folder;
 
