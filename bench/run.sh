@@ -4,6 +4,7 @@
 # cost, the whole silent install (wall time against its fixed waits, peak memory), the wizard's
 # start, and the executables' make-up.
 #   bench/run.sh [-r ROUNDS] [X86_64_BUILD [I686_BUILD]]     default: 5, build/x86_64, build/i686
+# BENCH_CASES names the cases to run (default: all, see "cases" below).
 # BENCH_JOBS sets the build's parallel jobs (default 1).
 # The prefix is VEMTAR_WINEPREFIX (default build/bench-wine/prefix), made afresh. Without DISPLAY
 # an Xvfb of its own is started. Results go to stdout and to build/bench-wine/results.txt.
@@ -87,6 +88,19 @@ case_extract() {
     timed extract_process "$wine" "$b64/bench/extract_bench.exe" 'C:\bench\extract'
     record extract_self "$(tr -d '\r' <"$work/last.out")"
 }
+# The ways of overlapping the file system's round trips that were not taken into the program
+# (bench/extraction_candidates.h), each alone, against the engine's plain sequence in the same
+# rounds: "extract_plain" is the program's ExtractAllPayload again, timed beside them.
+extract_variant() {  # name option...
+    local name="$1"; shift
+    timed "extract_${name}_process" "$wine" "$b64/bench/extract_bench.exe" 'C:\bench\extract' "$@"
+    record "extract_$name" "$(tr -d '\r' <"$work/last.out")"
+}
+case_extract_plain() { extract_variant plain; }
+case_extract_close() { extract_variant close close; }
+case_extract_prepare() { extract_variant prepare prepare; }
+case_extract_prefetch() { extract_variant prefetch prefetch; }
+case_extract_touch() { extract_variant touch touch; }
 case_wizard() {
     timed wizard_process "$wine" "$b64/bench/wizard_bench.exe" "$(winpath "$b64/setup.exe")"
     read -r window alpha < <(tr -d '\r' <"$work/last.out")
@@ -136,7 +150,8 @@ print("silent_remainder", round((end - start) - fixed))
 EOF
 }
 
-cases=(cp xcopy extract empty silent wizard)
+# BENCH_CASES picks cases, for example "cp extract extract_plain extract_close".
+read -r -a cases <<<"${BENCH_CASES:-cp xcopy extract empty silent wizard extract_plain extract_close extract_prepare extract_prefetch extract_touch}"
 for round in $(seq 1 "$rounds"); do
     # Rotate the order each round so no case always follows the same one.
     n=${#cases[@]}
@@ -205,9 +220,22 @@ row("  remainder above the fixed waits", "silent_remainder")
 row("Silent install peak RSS (wine64 process)", "silent_rss_kb", "KiB")
 row("Wizard: welcome window found", "wizard_window")
 row("Wizard: first visible fade step (alpha > 0)", "wizard_fade")
+print("\n| Extraction alone, each way against the plain sequence (same rounds) | median | min | max | median / plain | median of the rounds' ratios to plain |\n| --- | ---: | ---: | ---: | ---: | ---: |")
+plain = samples.get("extract_plain", [])
+for label, name in [("plain sequence (ExtractAllPayload)", "extract_plain"), ("(a) files closed on the thread pool", "extract_close"),
+                    ("(b) next entry prepared on the thread pool", "extract_prepare"),
+                    ("(c) next resource prefetched (PrefetchVirtualMemory)", "extract_prefetch"),
+                    ("(c') next resource's pages touched on the thread pool", "extract_touch"),
+                    ("ExtractAllPayload in the extraction case above", "extract_self")]:
+    v = samples.get(name, [])
+    if not v or not plain:
+        continue
+    paired = [a / b for a, b in zip(v, plain)]
+    print(f"| {label} | {statistics.median(v):.0f} | {min(v):.0f} | {max(v):.0f} | "
+          f"{statistics.median(v) / statistics.median(plain):.2f} | {statistics.median(paired):.2f} |")
 cp = med("copy_native")
 print("\n| Ratio to native cp -r (medians) | ratio |\n| --- | ---: |")
-for label, name in [("extraction alone", "extract_self"), ("extraction process incl. Wine start", "extract_process"),
+for label, name in [("extraction alone", "extract_self"), ("extraction alone, plain sequence", "extract_plain"), ("extraction process incl. Wine start", "extract_process"),
                     ("Wine xcopy (process)", "copy_wine"), ("empty Wine process", "wine_empty")]:
     print(f"| {label} | {med(name) / cp:.2f} |")
 print(f"| extraction process minus empty Wine process | {(med('extract_process') - med('wine_empty')) / cp:.2f} |")

@@ -6,10 +6,12 @@
 // window marked with the product's window properties, each recording the WM_CLOSE it receives
 // ("WM_CLOSE <wParam> main|child") and ending the program a second later. The value "wrongmark"
 // stores another window's handle in the main window's property, which must not count as a mark.
+// With VEMTAR_SAMPLE_INSPECT set it also records what it found on starting (start_inspection.h).
 #include <windows.h>
 
 #include <string>
 
+#include "start_inspection.h"
 #include "trace_line.h"
 
 namespace {
@@ -62,6 +64,7 @@ int StayLikeTheProduct(HINSTANCE instance, bool wrongMark) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     AppendTraceLine();
+    InspectOnStart();
     wchar_t stay[32];
     const DWORD length = GetEnvironmentVariableW(L"VEMTAR_SAMPLE_STAY", stay, 32);
     if (length == 0 || length >= 32) return 0;
