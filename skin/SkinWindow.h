@@ -32,6 +32,7 @@ void SetWindowTitle(HWND window, const char* title);
 // Lets the system move the window as if its caption was grabbed; the caller leaves its
 // WM_LBUTTONDOWN unhandled.
 void BeginDrag(HWND window, LPARAM pressPosition);
+void BeginDrag(HWND window, POINT pressPosition);
 
 // Keyboard order: Tab visits the controls in the order given (reading order), each made a tab stop.
 void SetTabOrder(HWND dialog, std::initializer_list<HWND> controls);

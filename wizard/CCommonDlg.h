@@ -6,31 +6,31 @@
 // one by its window property.
 #include "skin/BackgroundCache.h"
 #include "skin/CPngButton.h"
-#include "winui/DialogImpl.h"
 #include "winui/ScopedHandles.h"
+#include "wizard/SkinnedDialog.h"
 
 constexpr int kMessageOneButton = 0;
 constexpr int kMessageYesNo = 4;
 constexpr INT_PTR kAnswerYes = 6;
 constexpr INT_PTR kAnswerNo = 7;
 
-class CCommonDlg : public winui::DialogImpl {
+class CCommonDlg : public SkinnedDialog {
 public:
     // The text is not copied: it must stay until the dialog is closed (the callers' are constants).
     CCommonDlg(const wchar_t* text, int type) : text_(text), type_(type) {}
     INT_PTR Show(HWND owner);
+    // The one-button form over the active window: how the wizard tells the user what to correct.
+    static void ShowMessage(const wchar_t* text);
 
 protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnInitDialog(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, bool& handled);
+    bool OnEraseBkgnd(HDC dc);
+    bool OnInitDialog();
+    HBRUSH OnCtlColorStatic(HDC dc, HWND control);
+    bool OnClick(UINT controlId);
+    bool OnDestroy();
 
     const wchar_t* text_;
     int type_;

@@ -5,9 +5,9 @@
 // process with exit code 0. It cannot be moved or closed.
 #include "skin/BackgroundCache.h"
 #include "skin/Fade.h"
-#include "winui/DialogImpl.h"
+#include "wizard/SkinnedDialog.h"
 
-class CFinishDlg : public winui::DialogImpl {
+class CFinishDlg : public SkinnedDialog {
 public:
     CFinishDlg();
     INT_PTR Show(HWND owner);
@@ -16,11 +16,10 @@ protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnShowWindow(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnInitDialog(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnTimer(WPARAM wParam, LPARAM lParam, bool& handled);
+    bool OnEraseBkgnd(HDC dc);
+    bool OnShowWindow(BOOL shown, UINT status);
+    bool OnInitDialog();
+    bool OnTimer(UINT_PTR id);
 
     skin::BackgroundCache background_;
     skin::Fader fader_;

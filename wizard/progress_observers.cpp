@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "skin/SkinIds.h"
+#include "wizard/wizard_messages.h"
 #include "winui/GrowableArray.h"
 
 namespace {
@@ -54,6 +54,6 @@ void UnregisterProgressObserver(HWND observer) {
 void NotifyProgressObservers(int value) {
     AcquireSRWLockShared(&gObserverLock);
     for (HWND observer : gObservers)
-        PostMessageW(observer, skin::kMsgProgressNotify, static_cast<WPARAM>(static_cast<INT_PTR>(value)), 0);
+        PostMessageW(observer, kMsgProgressNotify, static_cast<WPARAM>(static_cast<INT_PTR>(value)), 0);
     ReleaseSRWLockShared(&gObserverLock);
 }
