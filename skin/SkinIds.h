@@ -1,4 +1,5 @@
-// Resource ids, control ids, timer ids and private window messages of the skinned windows.
+// Resource ids, control ids and timer ids of the skinned windows, and the messages to our own
+// controls. The wizard's protocol numbers are in wizard/wizard_messages.h.
 #pragma once
 
 #include <windows.h>

@@ -24,7 +24,7 @@ bool ApplyRegion(HWND window, const RegionPoints& points);
 // MoveWindow to (0, 0) at the given size.
 void SetWindowSize(HWND window, int width, int height);
 void AddLayeredStyle(HWND window);
-// Icon resource 128 at the large and the small system sizes.
+// The icon (kIconId) at the large and the small system sizes.
 void SetWindowIcons(HWND window);
 // `title` is code page 936 text.
 void SetWindowTitle(HWND window, const char* title);

@@ -5,7 +5,6 @@
 #include "skin/SkinStyle.h"
 #include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
-#include "winui/WindowCentering.h"
 #include "wizard/wizard_messages.h"
 
 namespace {
@@ -15,10 +14,7 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | SS_NOTIFY;
 
 }  // namespace
 
-INT_PTR CCommonDlg::Show(HWND owner) {
-    owner_ = owner;
-    return DoModal(owner, skin::kTemplateMessage);
-}
+INT_PTR CCommonDlg::Show(HWND owner) { return ShowModal(owner, skin::kTemplateMessage); }
 
 void CCommonDlg::ShowMessage(const wchar_t* text) {
     CCommonDlg message(text, kMessageOneButton);
@@ -28,7 +24,6 @@ void CCommonDlg::ShowMessage(const wchar_t* text) {
 bool CCommonDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     using Entries = winui::MessageEntries<CCommonDlg>;
     static const winui::MessageEntry<CCommonDlg> kMap[] = {
-        Entries::EraseBkgnd<&CCommonDlg::OnEraseBkgnd>(),
         Entries::InitDialog<&CCommonDlg::OnInitDialog>(),
         Entries::CtlColor<WM_CTLCOLORSTATIC, &CCommonDlg::OnCtlColorStatic>(),
         skin::ClickEntry<CCommonDlg, &CCommonDlg::OnClick>(),
@@ -38,17 +33,10 @@ bool CCommonDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam
            ProcessSharedMessage(message, wParam, lParam, result);
 }
 
-bool CCommonDlg::OnEraseBkgnd(HDC dc) {
-    background_.CopyTo(dc);
-    return true;
-}
-
 bool CCommonDlg::OnInitDialog() {
     const HWND dialog = Hwnd();
-    skin::SetWindowSize(dialog, 300, 150);
-    winui::CenterWindow(dialog, owner_);
-    skin::ApplyRegion(dialog, skin::DialogRegionPoints());
-    skin::BuildPictureGround(background_, dialog, skin::kPictureDialog);
+    SetUpSmallDialog();
+    skin::BuildPictureGround(ground_, dialog, skin::kPictureDialog);
 
     const HWND label = CreateWindowExW(0, L"STATIC", text_, WS_CHILD | WS_VISIBLE | SS_CENTER, 30, 25, 240,
                                        65, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLabelId)),

@@ -4,7 +4,6 @@
 // Shown modally; the result is 6 for the first button, 7 for the second, -1 when the dialog
 // could not be made. Escape, Enter and the system close do nothing. Other programs find an open
 // one by its window property.
-#include "skin/BackgroundCache.h"
 #include "skin/CPngButton.h"
 #include "winui/ScopedHandles.h"
 #include "wizard/SkinnedDialog.h"
@@ -26,7 +25,6 @@ protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    bool OnEraseBkgnd(HDC dc);
     bool OnInitDialog();
     HBRUSH OnCtlColorStatic(HDC dc, HWND control);
     bool OnClick(UINT controlId);
@@ -34,8 +32,6 @@ private:
 
     const wchar_t* text_;
     int type_;
-    HWND owner_ = nullptr;
-    skin::BackgroundCache background_;
     winui::Font labelFont_;
     skin::CPngButton first_, second_;
 };

@@ -23,18 +23,12 @@ INT_PTR CFinishDlg::Show(HWND owner) { return DoModal(owner, skin::kTemplateFini
 bool CFinishDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     using Entries = winui::MessageEntries<CFinishDlg>;
     static const winui::MessageEntry<CFinishDlg> kMap[] = {
-        Entries::EraseBkgnd<&CFinishDlg::OnEraseBkgnd>(),
         Entries::ShowWindow<&CFinishDlg::OnShowWindow>(),
         Entries::InitDialog<&CFinishDlg::OnInitDialog>(),
         Entries::Timer<&CFinishDlg::OnTimer>(),
     };
     return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
            ProcessSharedMessage(message, wParam, lParam, result);
-}
-
-bool CFinishDlg::OnEraseBkgnd(HDC dc) {
-    background_.CopyTo(dc);
-    return true;
 }
 
 bool CFinishDlg::OnShowWindow(BOOL, UINT) {
@@ -48,7 +42,7 @@ bool CFinishDlg::OnInitDialog() {
     skin::AddLayeredStyle(window);
     winui::CenterWindow(window);  // over its owner, or the work area when the owner is hidden
     skin::ApplyRegion(window, skin::FinishRegionPoints());
-    skin::BuildPictureGround(background_, window, skin::kPictureFinish);
+    skin::BuildPictureGround(ground_, window, skin::kPictureFinish);
     skin::SetWindowIcons(window);
     return true;
 }

@@ -3,7 +3,6 @@
 // The finish notice: picture only, above other windows, never more than 153/255 opaque. It fades
 // in, waits half a second, fades out, starts the product when that is wanted and ends the
 // process with exit code 0. It cannot be moved or closed.
-#include "skin/BackgroundCache.h"
 #include "skin/Fade.h"
 #include "wizard/SkinnedDialog.h"
 
@@ -16,11 +15,9 @@ protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    bool OnEraseBkgnd(HDC dc);
     bool OnShowWindow(BOOL shown, UINT status);
     bool OnInitDialog();
     bool OnTimer(UINT_PTR id);
 
-    skin::BackgroundCache background_;
     skin::Fader fader_;
 };

@@ -6,7 +6,6 @@
 #include "skin/SkinIds.h"
 #include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
-#include "winui/WindowCentering.h"
 
 namespace {
 
@@ -14,15 +13,11 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | SS_NOTIFY;
 
 }  // namespace
 
-INT_PTR CQuitDlg::Show(HWND owner) {
-    owner_ = owner;
-    return DoModal(owner, skin::kTemplateCancelConfirm);
-}
+INT_PTR CQuitDlg::Show(HWND owner) { return ShowModal(owner, skin::kTemplateCancelConfirm); }
 
 bool CQuitDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     using Entries = winui::MessageEntries<CQuitDlg>;
     static const winui::MessageEntry<CQuitDlg> kMap[] = {
-        Entries::EraseBkgnd<&CQuitDlg::OnEraseBkgnd>(),
         Entries::InitDialog<&CQuitDlg::OnInitDialog>(),
         skin::ClickEntry<CQuitDlg, &CQuitDlg::OnClick>(),
     };
@@ -30,17 +25,10 @@ bool CQuitDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, 
            ProcessSharedMessage(message, wParam, lParam, result);
 }
 
-bool CQuitDlg::OnEraseBkgnd(HDC dc) {
-    background_.CopyTo(dc);
-    return true;
-}
-
 bool CQuitDlg::OnInitDialog() {
     const HWND dialog = Hwnd();
-    skin::SetWindowSize(dialog, 300, 150);
-    winui::CenterWindow(dialog, owner_);
-    skin::ApplyRegion(dialog, skin::DialogRegionPoints());
-    skin::BuildCancelGround(background_, dialog);
+    SetUpSmallDialog();
+    skin::BuildCancelGround(ground_, dialog);
     continue_.Create(dialog, RECT{70, 80, 142, 106}, L"continue", kButtonStyle, 0, 1, skin::kPictureContinue);
     quit_.Create(dialog, RECT{160, 80, 232, 106}, L"quit", kButtonStyle, 0, 2, skin::kPictureCancelInstall);
     return true;

@@ -2,7 +2,6 @@
 
 // The cancel confirmation: "continue installing" gives 1, "cancel install" reports the cancel
 // and gives 2. Modal; Escape, Enter and the system close do nothing.
-#include "skin/BackgroundCache.h"
 #include "skin/CPngButton.h"
 #include "wizard/SkinnedDialog.h"
 
@@ -17,11 +16,8 @@ protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    bool OnEraseBkgnd(HDC dc);
     bool OnInitDialog();
     bool OnClick(UINT controlId);
 
-    HWND owner_ = nullptr;
-    skin::BackgroundCache background_;
     skin::CPngButton continue_, quit_;
 };

@@ -9,6 +9,7 @@
 #include "winui/WindowCentering.h"
 #include "wizard/CQuitDlg.h"
 #include "wizard/progress_observers.h"
+#include "wizard/wizard_messages.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void SkinnedMainDlg::StartFade(UINT_PTR timerId) { fader_.Start(Hwnd(), timerId,
 void SkinnedMainDlg::AskToCancel() {
     CQuitDlg quit;
     if (quit.Show(CancelOwner()) != kQuitConfirmed) return;
-    NotifyProgressObservers(-100);
+    NotifyProgressObservers(kProgressCancelled);
     StartFade(skin::kTimerFadeOutExit);
 }
 

@@ -26,8 +26,8 @@ protected:
 
     // Step 0 and the fade timer `timerId`, whose end action the fade switch runs.
     void StartFade(UINT_PTR timerId);
-    // The cancel question; on confirmation the observers are told -100 and the process ends after
-    // the fade-out.
+    // The cancel question; on confirmation the observers are told of the cancel and the process
+    // ends after the fade-out.
     void AskToCancel();
 
     // The cancel question's owner.

@@ -19,10 +19,7 @@ ThirdMainDlg::~ThirdMainDlg() {
     if (windowDc_ && Hwnd()) ReleaseDC(Hwnd(), windowDc_);
 }
 
-INT_PTR ThirdMainDlg::Show(HWND owner) {
-    owner_ = owner;
-    return DoModal(owner, skin::kTemplateProgress);
-}
+INT_PTR ThirdMainDlg::Show(HWND owner) { return ShowModal(owner, skin::kTemplateProgress); }
 
 bool ThirdMainDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     using Entries = winui::MessageEntries<ThirdMainDlg>;
@@ -52,7 +49,7 @@ bool ThirdMainDlg::OnClose() { return true; }
 
 bool ThirdMainDlg::OnInitDialog() {
     const HWND window = Hwnd();
-    SetUpWindow(owner_, nullptr);
+    SetUpWindow(Owner(), nullptr);
 
     windowDc_ = GetDC(window);
     bar_.Create(windowDc_);

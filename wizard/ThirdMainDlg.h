@@ -34,7 +34,6 @@ private:
     void DrawBar();
     void ShowPercent(int value);
 
-    HWND owner_ = nullptr;
     HDC windowDc_ = nullptr;  // kept for drawing the bar outside the paint cycle
     skin::ProgressBar bar_;
     ProgressSimulation simulation_;

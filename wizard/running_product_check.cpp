@@ -6,12 +6,12 @@
 #include "engine/running_product.h"
 #include "wizard/CCommonDlg.h"
 #include "wizard/progress_observers.h"
+#include "wizard/wizard_messages.h"
 #include "wizard/wizard_texts.h"
 
 namespace {
 
 constexpr WPARAM kCloseFromInstaller = 1;
-constexpr int kCancelled = -100;
 
 bool UserAgreesToStopProduct() {
     CCommonDlg question(kProductRunningQuestion, kMessageYesNo);
@@ -30,7 +30,7 @@ bool RunningProductRefusedToClose() {
         return false;
     }
     ReportInstallEvent(kBuildSettings.cancelInstallReport);
-    NotifyProgressObservers(kCancelled);
+    NotifyProgressObservers(kProgressCancelled);
     return true;
 }
 
@@ -44,6 +44,6 @@ bool RunningProductRefusedToTerminate() {
         }
         return false;
     }
-    NotifyProgressObservers(kCancelled);
+    NotifyProgressObservers(kProgressCancelled);
     return true;
 }

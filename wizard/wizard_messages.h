@@ -13,6 +13,7 @@ constexpr UINT kMsgObserverRegister = 11224;
 constexpr UINT kMsgObserverUnregister = 11225;
 // Posted to each observer: the percentage shown (0 to 100) in wParam, or -100 for a cancel.
 constexpr UINT kMsgProgressNotify = 11226;
+constexpr int kProgressCancelled = -100;
 
 // The "shown" value (wParam) of a WM_SHOWWINDOW posted to the welcome window that brings it back
 // from custom install; lParam then holds the place (wizard/back_position.h).
