@@ -84,6 +84,16 @@ public:
         if (IsValid()) CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
     }
+    void Reset(HANDLE handle) {
+        Close();
+        handle_ = handle;
+    }
+    // Gives the handle away (for example to a thread that closes it).
+    HANDLE Release() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return handle;
+    }
 
 private:
     HANDLE handle_;

@@ -12,11 +12,10 @@ FileCloser::~FileCloser() {
 }
 
 void CALLBACK FileCloser::CloseOnPool(PTP_CALLBACK_INSTANCE, void* file) {
-    BenchFile owner;
-    owner.Reset(file);
+    const ScopedHandle owner(file);
 }
 
-void FileCloser::Close(BenchFile& file) {
+void FileCloser::Close(ScopedHandle& file) {
     if (!group_ || !file.IsValid()) {
         file.Close();
         return;

@@ -2,33 +2,7 @@
 
 #include <windows.h>
 
-// Owner of a file handle that can hand it on (to the closer below).
-class BenchFile {
-public:
-    BenchFile() = default;
-    ~BenchFile() { Close(); }
-    BenchFile(const BenchFile&) = delete;
-    BenchFile& operator=(const BenchFile&) = delete;
-
-    bool IsValid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE Get() const { return handle_; }
-    void Reset(HANDLE handle) {
-        Close();
-        handle_ = handle;
-    }
-    HANDLE Release() {
-        HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return handle;
-    }
-    void Close() {
-        if (IsValid()) CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
+#include "base/handles.h"
 
 // Closes written files away from the thread that writes them: closing is a round trip to the
 // file system, and on Windows on-access scanners do their work when a file is closed. The closes
@@ -44,7 +18,7 @@ public:
     FileCloser& operator=(const FileCloser&) = delete;
 
     // Takes the file from its owner; closed at once when it cannot be handed to the pool.
-    void Close(BenchFile& file);
+    void Close(ScopedHandle& file);
     // Returns when every file handed over so far is closed.
     void Drain();
 

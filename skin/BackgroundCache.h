@@ -41,7 +41,7 @@ void DrawWelcomeTexts(HDC dc, const WelcomeTexts& texts);
 // The small windows' grounds: `pictureId` blended at (0, 0) of a surface compatible with the
 // window's DC, built at initialisation.
 void BuildPictureGround(BackgroundCache& cache, HWND window, int pictureId);
-// The cancel-confirmation ground: picture 215 with the question.
+// The cancel-confirmation ground: the dialog picture (kPictureDialog) with the question.
 void BuildCancelGround(BackgroundCache& cache, HWND window);
 
 }  // namespace skin

@@ -32,15 +32,16 @@ void CAlphaImage::Compose() {
 }
 
 bool CAlphaImage::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    using Entries = winui::MessageEntries<CAlphaImage>;
     static const winui::MessageEntry<CAlphaImage> kMap[] = {
-        {WM_PAINT, &CAlphaImage::OnPaint},
+        Entries::Plain<WM_PAINT, &CAlphaImage::OnPaint>(),
     };
     return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
 }
 
-LRESULT CAlphaImage::OnPaint(WPARAM, LPARAM, bool&) {
+bool CAlphaImage::OnPaint() {
     PaintSurface(Hwnd(), paint_, surface_, false);
-    return 0;
+    return true;
 }
 
 }  // namespace skin

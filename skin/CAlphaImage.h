@@ -22,7 +22,7 @@ protected:
 
 private:
     void Compose();
-    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, bool& handled);
+    bool OnPaint();
 
     winui::Image foreground_;
     winui::Image ground_;

@@ -46,11 +46,12 @@ void CCheckButton::Compose(const wchar_t* label) {
 void CCheckButton::Paint() { PaintLook(paint_, frames_[frameIndex_]); }
 
 bool CCheckButton::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    using Entries = winui::MessageEntries<CCheckButton>;
     static const winui::MessageEntry<CCheckButton> kMap[] = {
-        {WM_PAINT, &CCheckButton::OnPaint},
-        {WM_MOUSEMOVE, &CCheckButton::OnMouseMove},
-        {WM_LBUTTONDOWN, &CCheckButton::OnLButtonDown},
-        {WM_LBUTTONUP, &CCheckButton::OnLButtonUp},
+        Entries::Plain<WM_PAINT, &CCheckButton::OnPaint>(),
+        Entries::Mouse<WM_MOUSEMOVE, &CCheckButton::OnMouseMove>(),
+        Entries::Mouse<WM_LBUTTONDOWN, &CCheckButton::OnLButtonDown>(),
+        Entries::Mouse<WM_LBUTTONUP, &CCheckButton::OnLButtonUp>(),
     };
     return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
            ProcessCommonMessage(message, wParam, lParam, result);
@@ -62,24 +63,24 @@ void CCheckButton::Click() {
     NotifyClick(Hwnd(), controlId_);
 }
 
-LRESULT CCheckButton::OnPaint(WPARAM, LPARAM, bool&) {
+bool CCheckButton::OnPaint() {
     Paint();
-    return 0;
+    return true;
 }
 
-LRESULT CCheckButton::OnMouseMove(WPARAM, LPARAM, bool&) {
+bool CCheckButton::OnMouseMove(UINT, POINT) {
     SetHandCursor();
-    return 0;
+    return true;
 }
 
-LRESULT CCheckButton::OnLButtonDown(WPARAM, LPARAM, bool&) {
+bool CCheckButton::OnLButtonDown(UINT, POINT) {
     BeginPress(Hwnd());
-    return 0;
+    return true;
 }
 
-LRESULT CCheckButton::OnLButtonUp(WPARAM, LPARAM lParam, bool&) {
-    if (EndPress(Hwnd(), lParam)) Click();
-    return 0;
+bool CCheckButton::OnLButtonUp(UINT, POINT at) {
+    if (EndPress(Hwnd(), at)) Click();
+    return true;
 }
 
 }  // namespace skin

@@ -32,10 +32,10 @@ protected:
 private:
     void Compose(const wchar_t* label);
     void Paint();
-    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, bool& handled);
+    bool OnPaint();
+    bool OnMouseMove(UINT keys, POINT at);
+    bool OnLButtonDown(UINT keys, POINT at);
+    bool OnLButtonUp(UINT keys, POINT at);
 
     PAINTSTRUCT paint_ = {};
     Surface frames_[2];

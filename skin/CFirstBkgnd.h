@@ -1,30 +1,15 @@
 // The welcome window's ground: the window picture, with the display path, the credit line and the
 // stock-code line drawn over it afresh on every erase. The window provides GetWelcomeTexts().
-// Built at the first erase and kept for the window's life.
 #pragma once
 
-#include <windows.h>
-
-#include "skin/BackgroundCache.h"
+#include "skin/CGroundMixin.h"
 
 namespace skin {
 
 template <class Window>
-class CFirstBkgnd {
+class CFirstBkgnd : public CGroundMixin<Window, BuildFirstGround> {
 public:
-    // For the window's message map: WM_ERASEBKGND.
-    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM, bool&) {
-        const HDC dc = reinterpret_cast<HDC>(wParam);
-        BuildFirstGround(background_, dc);
-        background_.CopyTo(dc);
-        DrawWelcomeTexts(dc, static_cast<Window*>(this)->GetWelcomeTexts());
-        return 1;
-    }
-
-    const BackgroundCache& Background() const { return background_; }
-
-protected:
-    BackgroundCache background_;
+    void DrawOverGround(HDC dc) const { DrawWelcomeTexts(dc, static_cast<const Window*>(this)->GetWelcomeTexts()); }
 };
 
 }  // namespace skin

@@ -21,15 +21,16 @@ void CNormalImage::SetImage(int imageId, int width, int height) {
 }
 
 bool CNormalImage::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    using Entries = winui::MessageEntries<CNormalImage>;
     static const winui::MessageEntry<CNormalImage> kMap[] = {
-        {WM_PAINT, &CNormalImage::OnPaint},
+        Entries::Plain<WM_PAINT, &CNormalImage::OnPaint>(),
     };
     return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
 }
 
-LRESULT CNormalImage::OnPaint(WPARAM, LPARAM, bool&) {
+bool CNormalImage::OnPaint() {
     PaintSurface(Hwnd(), paint_, surface_, true);
-    return 0;
+    return true;
 }
 
 }  // namespace skin

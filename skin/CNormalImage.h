@@ -19,7 +19,7 @@ protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, bool& handled);
+    bool OnPaint();
 
     PAINTSTRUCT paint_ = {};
     Surface surface_;

@@ -39,15 +39,16 @@ void CPercentStatic::SetPercent(int value) {
 }
 
 bool CPercentStatic::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    using Entries = winui::MessageEntries<CPercentStatic>;
     static const winui::MessageEntry<CPercentStatic> kMap[] = {
-        {WM_CREATE, &CPercentStatic::OnCreate},
-        {WM_PAINT, &CPercentStatic::OnPaint},
-        {WM_DESTROY, &CPercentStatic::OnDestroy},
+        Entries::Create<&CPercentStatic::OnCreate>(),
+        Entries::Plain<WM_PAINT, &CPercentStatic::OnPaint>(),
+        Entries::Plain<WM_DESTROY, &CPercentStatic::OnDestroy>(),
     };
     return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
 }
 
-LRESULT CPercentStatic::OnCreate(WPARAM, LPARAM, bool& handled) {
+bool CPercentStatic::OnCreate(const CREATESTRUCTW&) {
     const WindowDc windowDc(Hwnd());
     const SIZE size = ClientSize(Hwnd());
     width_ = size.cx;
@@ -63,20 +64,17 @@ LRESULT CPercentStatic::OnCreate(WPARAM, LPARAM, bool& handled) {
         SetBkMode(surface_.Dc(), TRANSPARENT);
         SetTextColor(surface_.Dc(), kProgressText);
     }
-    // The static control still sets itself up.
-    handled = false;
-    return 0;
+    return false;  // the static control still sets itself up
 }
 
-LRESULT CPercentStatic::OnPaint(WPARAM, LPARAM, bool&) {
+bool CPercentStatic::OnPaint() {
     PaintSurface(Hwnd(), paint_, surface_, false);
-    return 0;
+    return true;
 }
 
-LRESULT CPercentStatic::OnDestroy(WPARAM, LPARAM, bool& handled) {
+bool CPercentStatic::OnDestroy() {
     ReleaseLook();
-    handled = false;
-    return 0;
+    return false;  // the static control still cleans up
 }
 
 }  // namespace skin

@@ -27,9 +27,9 @@ protected:
 
 private:
     void ReleaseLook();
-    LRESULT OnCreate(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, bool& handled);
+    bool OnCreate(const CREATESTRUCTW& creation);
+    bool OnPaint();
+    bool OnDestroy();
 
     PAINTSTRUCT paint_ = {};
     RECT rectInParent_ = {};

@@ -71,13 +71,14 @@ void CPngButton::ShowFrame(int index) {
 }
 
 bool CPngButton::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    using Entries = winui::MessageEntries<CPngButton>;
     static const winui::MessageEntry<CPngButton> kMap[] = {
-        {WM_PAINT, &CPngButton::OnPaint},
-        {WM_MOUSEMOVE, &CPngButton::OnMouseMove},
-        {WM_MOUSEHOVER, &CPngButton::OnMouseHover},
-        {WM_MOUSELEAVE, &CPngButton::OnMouseLeave},
-        {WM_LBUTTONDOWN, &CPngButton::OnLButtonDown},
-        {WM_LBUTTONUP, &CPngButton::OnLButtonUp},
+        Entries::Plain<WM_PAINT, &CPngButton::OnPaint>(),
+        Entries::Mouse<WM_MOUSEMOVE, &CPngButton::OnMouseMove>(),
+        Entries::Plain<WM_MOUSEHOVER, &CPngButton::OnMouseHover>(),
+        Entries::Plain<WM_MOUSELEAVE, &CPngButton::OnMouseLeave>(),
+        Entries::Mouse<WM_LBUTTONDOWN, &CPngButton::OnLButtonDown>(),
+        Entries::Mouse<WM_LBUTTONUP, &CPngButton::OnLButtonUp>(),
     };
     return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
            ProcessCommonMessage(message, wParam, lParam, result);
@@ -87,41 +88,41 @@ void CPngButton::Click() { NotifyClick(Hwnd(), controlId_); }
 
 AccessibleInfo CPngButton::Accessible() const { return AccessibleInfo{CaptionOf(imageId_), ROLE_SYSTEM_PUSHBUTTON}; }
 
-LRESULT CPngButton::OnPaint(WPARAM, LPARAM, bool&) {
+bool CPngButton::OnPaint() {
     Paint();
-    return 0;
+    return true;
 }
 
-LRESULT CPngButton::OnMouseMove(WPARAM, LPARAM, bool&) {
+bool CPngButton::OnMouseMove(UINT, POINT) {
     SetHandCursor();
     TrackMouseEvent(&tracking_);
-    return 0;
+    return true;
 }
 
-LRESULT CPngButton::OnMouseHover(WPARAM, LPARAM, bool&) {
+bool CPngButton::OnMouseHover() {
     ShowFrame(1);
-    return 0;
+    return true;
 }
 
-LRESULT CPngButton::OnMouseLeave(WPARAM, LPARAM, bool&) {
+bool CPngButton::OnMouseLeave() {
     ShowFrame(0);
-    return 0;
+    return true;
 }
 
-LRESULT CPngButton::OnLButtonDown(WPARAM, LPARAM, bool&) {
+bool CPngButton::OnLButtonDown(UINT, POINT) {
     ShowFrame(0);
     BeginPress(Hwnd());
-    return 0;
+    return true;
 }
 
-LRESULT CPngButton::OnLButtonUp(WPARAM, LPARAM lParam, bool&) {
-    if (!EndPress(Hwnd(), lParam)) {
+bool CPngButton::OnLButtonUp(UINT, POINT at) {
+    if (!EndPress(Hwnd(), at)) {
         ShowFrame(0);  // released elsewhere: the pointer is no longer over the button
-        return 0;
+        return true;
     }
     ShowFrame(1);
     NotifyClick(Hwnd(), controlId_);
-    return 0;
+    return true;
 }
 
 }  // namespace skin

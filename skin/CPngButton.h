@@ -29,12 +29,12 @@ private:
     void Compose();
     void Paint();
     void ShowFrame(int index);
-    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, bool& handled);
+    bool OnPaint();
+    bool OnMouseMove(UINT keys, POINT at);
+    bool OnMouseHover();
+    bool OnMouseLeave();
+    bool OnLButtonDown(UINT keys, POINT at);
+    bool OnLButtonUp(UINT keys, POINT at);
 
     PAINTSTRUCT paint_ = {};
     Surface frames_[2];

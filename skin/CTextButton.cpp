@@ -35,11 +35,12 @@ void CTextButton::Compose() {
 void CTextButton::Paint() { PaintLook(paint_, surface_); }
 
 bool CTextButton::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    using Entries = winui::MessageEntries<CTextButton>;
     static const winui::MessageEntry<CTextButton> kMap[] = {
-        {WM_PAINT, &CTextButton::OnPaint},
-        {WM_MOUSEMOVE, &CTextButton::OnMouseMove},
-        {WM_LBUTTONDOWN, &CTextButton::OnLButtonDown},
-        {WM_LBUTTONUP, &CTextButton::OnLButtonUp},
+        Entries::Plain<WM_PAINT, &CTextButton::OnPaint>(),
+        Entries::Mouse<WM_MOUSEMOVE, &CTextButton::OnMouseMove>(),
+        Entries::Mouse<WM_LBUTTONDOWN, &CTextButton::OnLButtonDown>(),
+        Entries::Mouse<WM_LBUTTONUP, &CTextButton::OnLButtonUp>(),
     };
     return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
            ProcessCommonMessage(message, wParam, lParam, result);
@@ -52,26 +53,26 @@ void CTextButton::Click() {
 
 AccessibleInfo CTextButton::Accessible() const { return AccessibleInfo{kAgreementText, ROLE_SYSTEM_LINK}; }
 
-LRESULT CTextButton::OnPaint(WPARAM, LPARAM, bool&) {
+bool CTextButton::OnPaint() {
     Paint();
-    return 0;
+    return true;
 }
 
-LRESULT CTextButton::OnMouseMove(WPARAM, LPARAM, bool&) {
+bool CTextButton::OnMouseMove(UINT, POINT) {
     SetHandCursor();
-    return 0;
+    return true;
 }
 
-LRESULT CTextButton::OnLButtonDown(WPARAM, LPARAM, bool&) {
+bool CTextButton::OnLButtonDown(UINT, POINT) {
     Paint();
     BeginPress(Hwnd());
-    return 0;
+    return true;
 }
 
-LRESULT CTextButton::OnLButtonUp(WPARAM, LPARAM lParam, bool&) {
+bool CTextButton::OnLButtonUp(UINT, POINT at) {
     Paint();
-    if (EndPress(Hwnd(), lParam)) NotifyClick(Hwnd(), controlId_);
-    return 0;
+    if (EndPress(Hwnd(), at)) NotifyClick(Hwnd(), controlId_);
+    return true;
 }
 
 }  // namespace skin

@@ -12,11 +12,10 @@ void SetHandCursor() { SetCursor(LoadCursorW(nullptr, IDC_HAND)); }
 
 void BeginPress(HWND control) { SetCapture(control); }
 
-bool EndPress(HWND control, LPARAM lParam) {
+bool EndPress(HWND control, POINT release) {
     if (GetCapture() == control) ReleaseCapture();
     RECT client = {};
     GetClientRect(control, &client);
-    const POINT release = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     return PtInRect(&client, release) != FALSE;
 }
 

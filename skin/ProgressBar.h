@@ -22,7 +22,8 @@ bool BarShowsHead(int headX);
 
 class ProgressBar : NonCopyable {
 public:
-    // Composes the head frames (pictures 221 to 223) and the fill column (219).
+    // Composes the head frames (kPictureBarHead0 to kPictureBarHead2) and the fill column
+    // (kPictureBarFill).
     bool Create(HDC reference);
     // Draws the bar for a head at `headX` showing head frame `headFrame` (0 to 2) onto `dc`.
     void Draw(HDC dc, int headX, int headFrame) const;

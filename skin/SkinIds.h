@@ -1,4 +1,5 @@
-// Resource ids, control ids, timer ids and private window messages of the skinned windows.
+// Resource ids, control ids and timer ids of the skinned windows, and the messages to our own
+// controls. The wizard's protocol numbers are in wizard/wizard_messages.h.
 #pragma once
 
 #include <windows.h>
@@ -58,13 +59,6 @@ constexpr UINT_PTR kTimerFadeIn = 2012;
 constexpr UINT_PTR kTimerFadeOut = 2013;
 constexpr UINT_PTR kTimerFadeOutExit = 2014;
 constexpr UINT_PTR kTimerFadeOutHide = 100000;
-
-// Private messages between the welcome window and the progress observers.
-constexpr UINT kMsgObserverRegister = 11224;
-constexpr UINT kMsgObserverUnregister = 11225;
-constexpr UINT kMsgProgressNotify = 11226;
-// wParam of a posted WM_SHOWWINDOW that brings the welcome window back from custom install.
-constexpr WPARAM kShowBackMarker = 50000;
 
 // Messages to our own controls. The state flags (STATE_SYSTEM_...) of a control, answered by the
 // control itself so that a caller on another thread reads its present state; and a press as a click

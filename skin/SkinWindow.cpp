@@ -56,6 +56,8 @@ void BeginDrag(HWND window, LPARAM pressPosition) {
     PostMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, pressPosition);
 }
 
+void BeginDrag(HWND window, POINT pressPosition) { BeginDrag(window, MAKELPARAM(pressPosition.x, pressPosition.y)); }
+
 void SetTabOrder(HWND dialog, std::initializer_list<HWND> controls) {
     // The dialog manager's tab order is the children's z-order, first to last.
     HWND previous = HWND_TOP;

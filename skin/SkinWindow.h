@@ -24,7 +24,7 @@ bool ApplyRegion(HWND window, const RegionPoints& points);
 // MoveWindow to (0, 0) at the given size.
 void SetWindowSize(HWND window, int width, int height);
 void AddLayeredStyle(HWND window);
-// Icon resource 128 at the large and the small system sizes.
+// The icon (kIconId) at the large and the small system sizes.
 void SetWindowIcons(HWND window);
 // `title` is code page 936 text.
 void SetWindowTitle(HWND window, const char* title);
@@ -32,6 +32,7 @@ void SetWindowTitle(HWND window, const char* title);
 // Lets the system move the window as if its caption was grabbed; the caller leaves its
 // WM_LBUTTONDOWN unhandled.
 void BeginDrag(HWND window, LPARAM pressPosition);
+void BeginDrag(HWND window, POINT pressPosition);
 
 // Keyboard order: Tab visits the controls in the order given (reading order), each made a tab stop.
 void SetTabOrder(HWND dialog, std::initializer_list<HWND> controls);

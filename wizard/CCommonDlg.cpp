@@ -1,12 +1,10 @@
 #include "wizard/CCommonDlg.h"
 
-#include "engine/build_settings.h"
-#include "skin/AccessibleWindow.h"
+#include "skin/ControlSupport.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinStyle.h"
 #include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
-#include "winui/WindowCentering.h"
 #include "wizard/wizard_messages.h"
 
 namespace {
@@ -16,32 +14,29 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | SS_NOTIFY;
 
 }  // namespace
 
-INT_PTR CCommonDlg::Show(HWND owner) {
-    owner_ = owner;
-    return DoModal(owner, skin::kTemplateMessage);
+INT_PTR CCommonDlg::Show(HWND owner) { return ShowModal(owner, skin::kTemplateMessage); }
+
+void CCommonDlg::ShowMessage(const wchar_t* text) {
+    CCommonDlg message(text, kMessageOneButton);
+    message.Show(GetActiveWindow());
 }
 
 bool CCommonDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    using Entries = winui::MessageEntries<CCommonDlg>;
     static const winui::MessageEntry<CCommonDlg> kMap[] = {
-        {WM_GETOBJECT, &CCommonDlg::OnGetObject},
-        {WM_ERASEBKGND, &CCommonDlg::OnEraseBkgnd},         {WM_INITDIALOG, &CCommonDlg::OnInitDialog},
-        {WM_CTLCOLORSTATIC, &CCommonDlg::OnCtlColorStatic}, {WM_LBUTTONDOWN, &CCommonDlg::OnLButtonDown},
-        {WM_LBUTTONUP, &CCommonDlg::OnLButtonUp},           {WM_DESTROY, &CCommonDlg::OnDestroy},
+        Entries::InitDialog<&CCommonDlg::OnInitDialog>(),
+        Entries::CtlColor<WM_CTLCOLORSTATIC, &CCommonDlg::OnCtlColorStatic>(),
+        skin::ClickEntry<CCommonDlg, &CCommonDlg::OnClick>(),
+        Entries::Plain<WM_DESTROY, &CCommonDlg::OnDestroy>(),
     };
-    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
+           ProcessSharedMessage(message, wParam, lParam, result);
 }
 
-LRESULT CCommonDlg::OnEraseBkgnd(WPARAM wParam, LPARAM, bool&) {
-    background_.CopyTo(reinterpret_cast<HDC>(wParam));
-    return 1;
-}
-
-LRESULT CCommonDlg::OnInitDialog(WPARAM, LPARAM, bool&) {
+bool CCommonDlg::OnInitDialog() {
     const HWND dialog = Hwnd();
-    skin::SetWindowSize(dialog, 300, 150);
-    winui::CenterWindow(dialog, owner_);
-    skin::ApplyRegion(dialog, skin::DialogRegionPoints());
-    skin::BuildPictureGround(background_, dialog, skin::kPictureDialog);
+    SetUpSmallDialog();
+    skin::BuildPictureGround(ground_, dialog, skin::kPictureDialog);
 
     const HWND label = CreateWindowExW(0, L"STATIC", text_, WS_CHILD | WS_VISIBLE | SS_CENTER, 30, 25, 240,
                                        65, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLabelId)),
@@ -55,38 +50,22 @@ LRESULT CCommonDlg::OnInitDialog(WPARAM, LPARAM, bool&) {
     labelFont_.Reset(skin::CreateSkinFont(skin::kFontQuestion));
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.Get()), TRUE);
     SetPropW(dialog, kMessageDialogProperty, dialog);
-    return TRUE;
+    return true;
 }
 
-LRESULT CCommonDlg::OnCtlColorStatic(WPARAM wParam, LPARAM lParam, bool&) {
-    const HDC dc = reinterpret_cast<HDC>(wParam);
+HBRUSH CCommonDlg::OnCtlColorStatic(HDC dc, HWND control) {
     SetBkMode(dc, TRANSPARENT);
-    if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kLabelId) SetTextColor(dc, skin::kQuestionText);
-    return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
+    if (GetDlgCtrlID(control) == kLabelId) SetTextColor(dc, skin::kQuestionText);
+    return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
 }
 
-LRESULT CCommonDlg::OnLButtonDown(WPARAM, LPARAM lParam, bool& handled) {
-    skin::BeginDrag(Hwnd(), lParam);
-    handled = false;
-    return 0;
+bool CCommonDlg::OnClick(UINT controlId) {
+    if (controlId == 1) EndDialog(kAnswerYes);
+    if (controlId == 2) EndDialog(kAnswerNo);
+    return true;
 }
 
-LRESULT CCommonDlg::OnLButtonUp(WPARAM wParam, LPARAM lParam, bool&) {
-    if (wParam != 0) return 0;
-    if (lParam == 1) EndDialog(kAnswerYes);
-    if (lParam == 2) EndDialog(kAnswerNo);
-    return 0;
-}
-
-LRESULT CCommonDlg::OnDestroy(WPARAM, LPARAM, bool& handled) {
+bool CCommonDlg::OnDestroy() {
     RemovePropW(Hwnd(), kMessageDialogProperty);
-    handled = false;
-    return 0;
-}
-
-// A window without a title is named for assistive technology with the product's title.
-LRESULT CCommonDlg::OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled) {
-    const LRESULT answer = skin::AnswerWindowGetObject(Hwnd(), wParam, lParam, kBuildSettings.appTitle);
-    handled = answer != 0;
-    return answer;
+    return false;
 }

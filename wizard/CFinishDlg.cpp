@@ -6,7 +6,6 @@
 #include "engine/edition.h"
 #include "engine/install_settings.h"
 #include "engine/process_launch.h"
-#include "skin/AccessibleWindow.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
@@ -19,43 +18,38 @@ constexpr UINT kFadeOutMs = 66;
 
 }  // namespace
 
-CFinishDlg::CFinishDlg() : fader_(skin::kFinishFade) {}
+CFinishDlg::CFinishDlg() : SkinnedDialog(Drag::kNone), fader_(skin::kFinishFade) {}
 
 INT_PTR CFinishDlg::Show(HWND owner) { return DoModal(owner, skin::kTemplateFinish); }
 
 bool CFinishDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    using Entries = winui::MessageEntries<CFinishDlg>;
     static const winui::MessageEntry<CFinishDlg> kMap[] = {
-        {WM_GETOBJECT, &CFinishDlg::OnGetObject},
-        {WM_ERASEBKGND, &CFinishDlg::OnEraseBkgnd},
-        {WM_SHOWWINDOW, &CFinishDlg::OnShowWindow},
-        {WM_INITDIALOG, &CFinishDlg::OnInitDialog},
-        {WM_TIMER, &CFinishDlg::OnTimer},
+        Entries::ShowWindow<&CFinishDlg::OnShowWindow>(),
+        Entries::InitDialog<&CFinishDlg::OnInitDialog>(),
+        Entries::Timer<&CFinishDlg::OnTimer>(),
     };
-    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
+           ProcessSharedMessage(message, wParam, lParam, result);
 }
 
-LRESULT CFinishDlg::OnEraseBkgnd(WPARAM wParam, LPARAM, bool&) {
-    background_.CopyTo(reinterpret_cast<HDC>(wParam));
-    return 1;
-}
-
-LRESULT CFinishDlg::OnShowWindow(WPARAM, LPARAM, bool&) {
+bool CFinishDlg::OnShowWindow(BOOL, UINT) {
     fader_.Start(Hwnd(), skin::kTimerFadeIn, kFadeInMs);
-    return 0;
+    return true;
 }
 
-LRESULT CFinishDlg::OnInitDialog(WPARAM, LPARAM, bool&) {
+bool CFinishDlg::OnInitDialog() {
     const HWND window = Hwnd();
     skin::SetWindowSize(window, 306, 93);
     skin::AddLayeredStyle(window);
     winui::CenterWindow(window);  // over its owner, or the work area when the owner is hidden
     skin::ApplyRegion(window, skin::FinishRegionPoints());
-    skin::BuildPictureGround(background_, window, skin::kPictureFinish);
+    skin::BuildPictureGround(ground_, window, skin::kPictureFinish);
     skin::SetWindowIcons(window);
-    return TRUE;
+    return true;
 }
 
-LRESULT CFinishDlg::OnTimer(WPARAM id, LPARAM, bool&) {
+bool CFinishDlg::OnTimer(UINT_PTR id) {
     const HWND window = Hwnd();
     if (id == skin::kTimerFadeIn && fader_.TickIn(window, skin::kTimerFadeIn)) {
         fader_.Start(window, skin::kTimerFadeOut, kFadeOutMs);
@@ -64,12 +58,5 @@ LRESULT CFinishDlg::OnTimer(WPARAM id, LPARAM, bool&) {
         if (gInstallSettings.launchAfterInstall) LaunchInstalledProgram(kProductProgram.text);
         std::exit(0);
     }
-    return 0;
-}
-
-// A window without a title is named for assistive technology with the product's title.
-LRESULT CFinishDlg::OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled) {
-    const LRESULT answer = skin::AnswerWindowGetObject(Hwnd(), wParam, lParam, kBuildSettings.appTitle);
-    handled = answer != 0;
-    return answer;
+    return true;
 }

@@ -3,11 +3,10 @@
 // The finish notice: picture only, above other windows, never more than 153/255 opaque. It fades
 // in, waits half a second, fades out, starts the product when that is wanted and ends the
 // process with exit code 0. It cannot be moved or closed.
-#include "skin/BackgroundCache.h"
 #include "skin/Fade.h"
-#include "winui/DialogImpl.h"
+#include "wizard/SkinnedDialog.h"
 
-class CFinishDlg : public winui::DialogImpl {
+class CFinishDlg : public SkinnedDialog {
 public:
     CFinishDlg();
     INT_PTR Show(HWND owner);
@@ -16,12 +15,9 @@ protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnShowWindow(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnInitDialog(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnTimer(WPARAM wParam, LPARAM lParam, bool& handled);
+    bool OnShowWindow(BOOL shown, UINT status);
+    bool OnInitDialog();
+    bool OnTimer(UINT_PTR id);
 
-    skin::BackgroundCache background_;
     skin::Fader fader_;
 };

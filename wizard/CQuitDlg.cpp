@@ -2,11 +2,10 @@
 
 #include "engine/build_settings.h"
 #include "engine/process_launch.h"
-#include "skin/AccessibleWindow.h"
+#include "skin/ControlSupport.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
-#include "winui/WindowCentering.h"
 
 namespace {
 
@@ -14,57 +13,32 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | SS_NOTIFY;
 
 }  // namespace
 
-INT_PTR CQuitDlg::Show(HWND owner) {
-    owner_ = owner;
-    return DoModal(owner, skin::kTemplateCancelConfirm);
-}
+INT_PTR CQuitDlg::Show(HWND owner) { return ShowModal(owner, skin::kTemplateCancelConfirm); }
 
 bool CQuitDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    using Entries = winui::MessageEntries<CQuitDlg>;
     static const winui::MessageEntry<CQuitDlg> kMap[] = {
-        {WM_GETOBJECT, &CQuitDlg::OnGetObject},
-        {WM_ERASEBKGND, &CQuitDlg::OnEraseBkgnd},
-        {WM_INITDIALOG, &CQuitDlg::OnInitDialog},
-        {WM_LBUTTONDOWN, &CQuitDlg::OnLButtonDown},
-        {WM_LBUTTONUP, &CQuitDlg::OnLButtonUp},
+        Entries::InitDialog<&CQuitDlg::OnInitDialog>(),
+        skin::ClickEntry<CQuitDlg, &CQuitDlg::OnClick>(),
     };
-    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
+           ProcessSharedMessage(message, wParam, lParam, result);
 }
 
-LRESULT CQuitDlg::OnEraseBkgnd(WPARAM wParam, LPARAM, bool&) {
-    background_.CopyTo(reinterpret_cast<HDC>(wParam));
-    return 1;
-}
-
-LRESULT CQuitDlg::OnInitDialog(WPARAM, LPARAM, bool&) {
+bool CQuitDlg::OnInitDialog() {
     const HWND dialog = Hwnd();
-    skin::SetWindowSize(dialog, 300, 150);
-    winui::CenterWindow(dialog, owner_);
-    skin::ApplyRegion(dialog, skin::DialogRegionPoints());
-    skin::BuildCancelGround(background_, dialog);
+    SetUpSmallDialog();
+    skin::BuildCancelGround(ground_, dialog);
     continue_.Create(dialog, RECT{70, 80, 142, 106}, L"continue", kButtonStyle, 0, 1, skin::kPictureContinue);
     quit_.Create(dialog, RECT{160, 80, 232, 106}, L"quit", kButtonStyle, 0, 2, skin::kPictureCancelInstall);
-    return TRUE;
+    return true;
 }
 
-LRESULT CQuitDlg::OnLButtonDown(WPARAM, LPARAM lParam, bool& handled) {
-    skin::BeginDrag(Hwnd(), lParam);
-    handled = false;
-    return 0;
-}
-
-LRESULT CQuitDlg::OnLButtonUp(WPARAM wParam, LPARAM lParam, bool&) {
-    if (wParam != 0) return 0;
-    if (lParam == 1) EndDialog(kQuitContinue);
-    if (lParam == 2) {
+bool CQuitDlg::OnClick(UINT controlId) {
+    if (controlId == 1) EndDialog(kQuitContinue);
+    if (controlId == 2) {
         ReportInstallEvent(kBuildSettings.cancelInstallReport);
         EndDialog(kQuitConfirmed);
     }
-    return 0;
-}
-
-// A window without a title is named for assistive technology with the product's title.
-LRESULT CQuitDlg::OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled) {
-    const LRESULT answer = skin::AnswerWindowGetObject(Hwnd(), wParam, lParam, kBuildSettings.appTitle);
-    handled = answer != 0;
-    return answer;
+    return true;
 }

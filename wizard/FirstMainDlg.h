@@ -11,12 +11,11 @@
 #include "skin/CFirstBkgnd.h"
 #include "skin/CPngButton.h"
 #include "skin/CTextButton.h"
-#include "skin/Fade.h"
-#include "winui/DialogImpl.h"
 #include "winui/MessageLoop.h"
+#include "wizard/SkinnedMainDlg.h"
 #include "wizard/display_path.h"
 
-class FirstMainDlg : public winui::DialogImpl, public skin::CFirstBkgnd<FirstMainDlg>, public winui::IdleHandler {
+class FirstMainDlg : public SkinnedMainDlg, public skin::CFirstBkgnd<FirstMainDlg>, public winui::IdleHandler {
 public:
     FirstMainDlg();
     HWND Open();  // modeless, without owner
@@ -28,18 +27,14 @@ protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnInitDialog(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnTimer(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnShowWindow(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnClose(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnActivateApp(WPARAM wParam, LPARAM lParam, bool& handled);
+    bool OnInitDialog();
+    bool OnClick(UINT controlId);
+    bool OnShowWindow(BOOL shown, UINT status);
+    bool OnDestroy();
+    bool OnActivateApp();
     LRESULT OnObserverRegister(WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnObserverUnregister(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnEraseBackground(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnCommand(WPARAM wParam, LPARAM lParam, bool& handled);
+    bool OnCommand(UINT id, UINT code, HWND control);
 
     void CreateControls();
     void UpdateDisplayPath();
@@ -47,15 +42,13 @@ private:
     void FastInstall();
     void ChangePath();
     void OpenAgreement();
-    void AskToCancel();
     bool ConsentGiven() const;
-    static bool IsRealShowOrBack(WPARAM showing);
+    static bool IsRealShowOrBack(BOOL shown);
 
     char rememberedDir_[kInstallDirSize] = {};
     DisplayPath displayPath_ = {};
-    skin::Fader fader_;
-    skin::CAlphaImage logo_, notice_;
-    skin::CPngButton install_, minimise_, close_, customInstall_;
+    skin::CAlphaImage notice_;
+    skin::CPngButton install_, customInstall_;
     skin::CCheckButton consent_;
     skin::CTextButton agreement_;
     wchar_t creditLine_[64] = {};

@@ -10,19 +10,18 @@
 #include "engine/build_settings.h"
 #include "engine/file_system.h"
 #include "engine/install_settings.h"
+#include "skin/ControlSupport.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinStyle.h"
 #include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
-#include "winui/WindowCentering.h"
 #include "wizard/CCommonDlg.h"
-#include "wizard/CQuitDlg.h"
 #include "wizard/ThirdMainDlg.h"
 #include "wizard/back_position.h"
 #include "wizard/drive_space.h"
 #include "wizard/install_request.h"
-#include "wizard/progress_observers.h"
 #include "wizard/running_product_check.h"
+#include "wizard/wizard_messages.h"
 #include "wizard/wizard_texts.h"
 
 namespace {
@@ -36,12 +35,6 @@ constexpr UINT kIdBack = 2011;
 constexpr DWORD kControlStyle = WS_CHILD | WS_VISIBLE | SS_NOTIFY;
 constexpr int kPathBoxLimit = 99;
 constexpr COLORREF kPathBoxText = RGB(41, 57, 85);
-constexpr INT_PTR kBackResult = 2011;
-
-void ShowMessage(const wchar_t* text) {
-    CCommonDlg message(text, kMessageOneButton);
-    message.Show(GetActiveWindow());
-}
 
 // The system and the user, asked about the path as it was typed.
 class TypedPathProbe : public PathProbe {
@@ -77,7 +70,7 @@ bool TakeBrowsedFolder(PIDLIST_ABSOLUTE list) {
 
 }  // namespace
 
-SecondMainDlg::SecondMainDlg(HWND welcome) : welcome_(welcome), fader_(skin::kWindowFade) {}
+SecondMainDlg::SecondMainDlg(HWND welcome) : welcome_(welcome) {}
 
 INT_PTR SecondMainDlg::Show(HWND owner) {
     return DoModal(owner, skin::kTemplateCustomInstall, reinterpret_cast<LPARAM>(welcome_));
@@ -90,56 +83,35 @@ DWORD WINAPI SecondMainDlg::ThreadMain(LPVOID welcome) {
 }
 
 bool SecondMainDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    using Entries = winui::MessageEntries<SecondMainDlg>;
     static const winui::MessageEntry<SecondMainDlg> kMap[] = {
-        {WM_CLOSE, &SecondMainDlg::OnClose},
-        {WM_SHOWWINDOW, &SecondMainDlg::OnShowWindow},
-        {WM_DESTROY, &SecondMainDlg::OnDestroy},
-        {WM_INITDIALOG, &SecondMainDlg::OnInitDialog},
-        {WM_COMMAND, &SecondMainDlg::OnCommand},
-        {WM_TIMER, &SecondMainDlg::OnTimer},
-        {WM_CTLCOLOREDIT, &SecondMainDlg::OnCtlColorEdit},
-        {WM_LBUTTONDOWN, &SecondMainDlg::OnLButtonDown},
-        {WM_LBUTTONUP, &SecondMainDlg::OnLButtonUp},
-        {WM_ERASEBKGND, &SecondMainDlg::OnEraseBackground},
+        Entries::Plain<WM_DESTROY, &SecondMainDlg::OnDestroy>(),
+        Entries::InitDialog<&SecondMainDlg::OnInitDialog>(),
+        Entries::Command<&SecondMainDlg::OnCommand>(),
+        Entries::CtlColor<WM_CTLCOLOREDIT, &SecondMainDlg::OnCtlColorEdit>(),
+        skin::ClickEntry<SecondMainDlg, &SecondMainDlg::OnClick>(),
+        Entries::EraseBkgnd<&SecondMainDlg::EraseBackground>(),
     };
-    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
+           ProcessSharedMessage(message, wParam, lParam, result);
 }
 
-LRESULT SecondMainDlg::OnClose(WPARAM, LPARAM, bool&) {
-    AskToCancel();
-    return 0;
-}
+bool SecondMainDlg::OnDestroy() { return true; }
 
-LRESULT SecondMainDlg::OnShowWindow(WPARAM, LPARAM, bool&) {
-    fader_.Start(Hwnd(), skin::kTimerFadeIn, 1);
-    return 0;
-}
-
-LRESULT SecondMainDlg::OnDestroy(WPARAM, LPARAM, bool&) { return 0; }
-
-LRESULT SecondMainDlg::OnInitDialog(WPARAM, LPARAM, bool&) {
-    const HWND window = Hwnd();
-    skin::SetWindowSize(window, 550, 400);
-    skin::AddLayeredStyle(window);
-    winui::CenterWindow(window, welcome_);
-    skin::SetWindowTitle(window, kBuildSettings.appTitle);
-    skin::SetWindowIcons(window);
+bool SecondMainDlg::OnInitDialog() {
+    SetUpWindow(welcome_, kBuildSettings.appTitle);
     CreateControls();
     pathFont_.Reset(skin::CreateSkinFont(skin::kFontLabel));
     SendMessageW(pathEdit_, WM_SETFONT, reinterpret_cast<WPARAM>(pathFont_.Get()), TRUE);
     SendMessageW(pathEdit_, EM_LIMITTEXT, kPathBoxLimit, 0);
     ShowInstallDir();
-    return TRUE;
+    return true;
 }
 
 void SecondMainDlg::CreateControls() {
     const HWND window = Hwnd();
-    logo_.Create(window, RECT{13, 13, 233, 48}, L"LOGO", WS_CHILD | WS_VISIBLE, 0, skin::kIdImage,
-                 skin::kPictureLogo);
-    minimise_.Create(window, RECT{480, 13, 510, 33}, L"minisizeButton", kControlStyle, 0, skin::kIdMinimise,
-                     skin::kPictureMinimise);
-    close_.Create(window, RECT{510, 13, 540, 33}, L"minisizeButton", kControlStyle, 0, skin::kIdClose,
-                  skin::kPictureClose);
+    CreateLogo();
+    CreateCaptionButtons(L"minisizeButton");
     install_.Create(window, RECT{350, 230, 494, 278}, L"installButton", kControlStyle, 0, kIdInstall,
                     skin::kPictureNext);
     browse_.Create(window, RECT{421, 145, 497, 177}, L"installButton", kControlStyle, 0, kIdBrowse,
@@ -162,61 +134,31 @@ void SecondMainDlg::ShowInstallDir() {
     SetWindowTextW(pathEdit_, text);
 }
 
-LRESULT SecondMainDlg::OnCommand(WPARAM wParam, LPARAM, bool& handled) {
-    if (LOWORD(wParam) == kIdPathEdit && HIWORD(wParam) == EN_CHANGE) {
+bool SecondMainDlg::OnCommand(UINT id, UINT code, HWND) {
+    if (id == kIdPathEdit && code == EN_CHANGE) {
         InvalidateRect(pathEdit_, nullptr, TRUE);  // the borderless box repaints its whole ground
-    } else if (LOWORD(wParam) == IDOK) {
+        return true;
+    }
+    if (id == IDOK) {
         Install(PathTrigger::kEnterKey);
-    } else {
-        handled = false;
+        return true;
     }
-    return 0;
+    return false;
 }
 
-LRESULT SecondMainDlg::OnTimer(WPARAM id, LPARAM, bool&) {
-    const HWND window = Hwnd();
-    switch (id) {
-        case skin::kTimerFadeIn:
-            fader_.TickIn(window, skin::kTimerFadeIn);
-            break;
-        case skin::kTimerFadeOut:
-            if (fader_.TickOut(window, id)) ShowWindow(window, SW_HIDE);
-            break;
-        case skin::kTimerFadeOutExit:
-            if (fader_.TickOut(window, id)) std::exit(0);
-            break;
-        case skin::kTimerFadeOutEndDialog:
-            if (fader_.TickOut(window, id)) EndDialog(kBackResult);
-            break;
+HBRUSH SecondMainDlg::OnCtlColorEdit(HDC dc, HWND) {
+    SetTextColor(dc, kPathBoxText);
+    return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+}
+
+// The caption buttons are the base's.
+bool SecondMainDlg::OnClick(UINT controlId) {
+    switch (controlId) {
+        case kIdInstall: Install(PathTrigger::kInstallButton); return true;
+        case kIdBrowse: Browse(); return true;
+        case kIdBack: GoBack(); return true;
+        default: return false;
     }
-    return 0;
-}
-
-LRESULT SecondMainDlg::OnCtlColorEdit(WPARAM wParam, LPARAM, bool&) {
-    SetTextColor(reinterpret_cast<HDC>(wParam), kPathBoxText);
-    return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
-}
-
-LRESULT SecondMainDlg::OnLButtonDown(WPARAM, LPARAM lParam, bool& handled) {
-    skin::BeginDrag(Hwnd(), lParam);
-    handled = false;
-    return 0;
-}
-
-LRESULT SecondMainDlg::OnLButtonUp(WPARAM wParam, LPARAM lParam, bool&) {
-    if (wParam != 0) return 0;
-    switch (lParam) {
-        case kIdInstall: Install(PathTrigger::kInstallButton); break;
-        case kIdBrowse: Browse(); break;
-        case kIdBack: GoBack(); break;
-        case skin::kIdMinimise: ShowWindow(Hwnd(), SW_MINIMIZE); break;
-        case skin::kIdClose: AskToCancel(); break;
-    }
-    return 0;
-}
-
-LRESULT SecondMainDlg::OnEraseBackground(WPARAM wParam, LPARAM lParam, bool& handled) {
-    return OnEraseBkgnd(wParam, lParam, handled);
 }
 
 void SecondMainDlg::Install(PathTrigger trigger) {
@@ -230,13 +172,13 @@ void SecondMainDlg::Install(PathTrigger trigger) {
     TypedPathProbe probe(typed);
     const PathVerdict verdict = ValidateCustomPath(trigger, gInstallSettings.installDir, kInstallDirSize, probe);
     if (verdict != PathVerdict::kAccepted) {
-        if (const wchar_t* message = CustomPathMessage(trigger, verdict)) ShowMessage(message);
+        if (const wchar_t* message = CustomPathMessage(trigger, verdict)) CCommonDlg::ShowMessage(message);
         return;
     }
     request.Start();
     gInstallSettings.createShortcuts = shortcuts_.FrameIndex() == 1;
     gInstallSettings.autoRun = autoRun_.FrameIndex() == 1;
-    fader_.Start(Hwnd(), skin::kTimerFadeOut, 1);
+    StartFade(skin::kTimerFadeOut);
     ThirdMainDlg progress;
     progress.Show(GetActiveWindow());
 }
@@ -249,7 +191,7 @@ void SecondMainDlg::Browse() {
     info.lpszTitle = kBrowseTitle;
     info.ulFlags = BIF_RETURNONLYFSDIRS;
     const ScopedItemList chosen(SHBrowseForFolderW(&info));
-    if (chosen.Get() && !TakeBrowsedFolder(chosen.Get())) ShowMessage(kPathMissingAgainText);
+    if (chosen.Get() && !TakeBrowsedFolder(chosen.Get())) CCommonDlg::ShowMessage(kPathMissingAgainText);
     ShowInstallDir();
 }
 
@@ -257,13 +199,6 @@ void SecondMainDlg::GoBack() {
     if (InstallHasStarted()) return;
     RECT place = {};
     GetWindowRect(Hwnd(), &place);
-    PostMessageW(welcome_, WM_SHOWWINDOW, skin::kShowBackMarker, PackBackPosition(place.left, place.top));
-    fader_.Start(Hwnd(), skin::kTimerFadeOutEndDialog, 1);
-}
-
-void SecondMainDlg::AskToCancel() {
-    CQuitDlg quit;
-    if (quit.Show(GetActiveWindow()) != kQuitConfirmed) return;
-    NotifyProgressObservers(kProgressCancelled);
-    fader_.Start(Hwnd(), skin::kTimerFadeOutExit, 1);
+    PostMessageW(welcome_, WM_SHOWWINDOW, kShowBackMarker, PackBackPosition(place.left, place.top));
+    StartFade(skin::kTimerFadeOutEndDialog);
 }

@@ -8,12 +8,11 @@
 #include "skin/CNormalImage.h"
 #include "skin/CPercentStatic.h"
 #include "skin/CThirdBkgnd.h"
-#include "skin/Fade.h"
 #include "skin/ProgressBar.h"
-#include "winui/DialogImpl.h"
+#include "wizard/SkinnedMainDlg.h"
 #include "wizard/progress_simulation.h"
 
-class ThirdMainDlg : public winui::DialogImpl, public skin::CThirdBkgnd<ThirdMainDlg> {
+class ThirdMainDlg : public SkinnedMainDlg, public skin::CThirdBkgnd<ThirdMainDlg> {
 public:
     ThirdMainDlg();
     ~ThirdMainDlg() override;
@@ -22,27 +21,25 @@ public:
 
 protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnFadedIn() override;
+    // Stays, fully transparent, under the finish notice until the process ends.
+    void OnFadedOut() override;
 
 private:
-    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnShowWindow(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnInitDialog(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnTimer(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnEraseBackground(WPARAM wParam, LPARAM lParam, bool& handled);
-    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, bool& handled);
+    bool OnPaint();
+    bool OnInitDialog();
+    bool OnTimer(UINT_PTR id);
+    bool OnClose();
+    bool OnDestroy();
 
     void Tick();
     void DrawBar();
     void ShowPercent(int value);
 
-    HWND owner_ = nullptr;
     WindowDc windowDc_;  // kept for drawing the bar outside the paint cycle
     skin::ProgressBar bar_;
     ProgressSimulation simulation_;
-    skin::Fader fader_;
-    skin::CAlphaImage logo_, banner_;
+    skin::CAlphaImage banner_;
     skin::CNormalImage endCap_;
     skin::CPercentStatic percent_;
 };

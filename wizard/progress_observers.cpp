@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "base/handles.h"
-#include "skin/SkinIds.h"
 #include "winui/GrowableArray.h"
+#include "wizard/wizard_messages.h"
 
 namespace {
 
@@ -53,5 +53,5 @@ void UnregisterProgressObserver(HWND observer) {
 void NotifyProgressObservers(int value) {
     const ScopedSharedLock lock(gObserverLock);
     for (HWND observer : gObservers)
-        PostMessageW(observer, skin::kMsgProgressNotify, static_cast<WPARAM>(static_cast<INT_PTR>(value)), 0);
+        PostMessageW(observer, kMsgProgressNotify, static_cast<WPARAM>(static_cast<INT_PTR>(value)), 0);
 }

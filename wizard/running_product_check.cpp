@@ -7,6 +7,7 @@
 #include "engine/running_product.h"
 #include "wizard/CCommonDlg.h"
 #include "wizard/progress_observers.h"
+#include "wizard/wizard_messages.h"
 #include "wizard/wizard_texts.h"
 
 namespace {

@@ -86,6 +86,103 @@ TEST(MessageMap, TheObjectLetsGoOfItsWindowWhenEitherEnds) {
     EXPECT_EQ(winui::WindowImpl::FromHandle(handle), nullptr);
 }
 
+// Typed entries: each handler records the parameters it was handed and takes the message only
+// when `take` says so; what it declines goes on to the next entry and then to the static control.
+class TypedWindow : public winui::WindowImpl {
+public:
+    std::string calls;
+    bool take = true;
+
+protected:
+    bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        using Entries = winui::MessageEntries<TypedWindow>;
+        static const winui::MessageEntry<TypedWindow> kMap[] = {
+            Entries::Timer<&TypedWindow::OnTimer>(),
+            Entries::EraseBkgnd<&TypedWindow::OnEraseBkgnd>(),
+            Entries::ShowWindow<&TypedWindow::OnShowWindow>(),
+            Entries::Command<&TypedWindow::OnCommand>(),
+            Entries::CtlColor<WM_CTLCOLORSTATIC, &TypedWindow::OnCtlColor>(),
+            Entries::Mouse<WM_MOUSEMOVE, &TypedWindow::OnMouseMove>(),
+            Entries::Plain<kAsk, &TypedWindow::OnAsk>(),
+            {kAsk, &TypedWindow::OnAskRaw},
+        };
+        return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+    }
+
+private:
+    bool Record(const std::string& call) {
+        calls += call + " ";
+        return take;
+    }
+    bool OnTimer(UINT_PTR id) { return Record("timer " + std::to_string(id)); }
+    bool OnEraseBkgnd(HDC dc) { return Record(std::string("erase ") + (dc == Marker<HDC>() ? "dc" : "?")); }
+    bool OnShowWindow(BOOL shown, UINT status) {
+        return Record("show " + std::to_string(shown) + " " + std::to_string(status));
+    }
+    bool OnCommand(UINT id, UINT code, HWND control) {
+        return Record("command " + std::to_string(id) + " " + std::to_string(code) +
+                      (control == Marker<HWND>() ? " control" : " ?"));
+    }
+    HBRUSH OnCtlColor(HDC dc, HWND control) {
+        Record(std::string("color ") + (dc == Marker<HDC>() && control == Marker<HWND>() ? "dc control" : "?"));
+        return take ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)) : nullptr;
+    }
+    bool OnMouseMove(UINT keys, POINT at) {
+        return Record("move " + std::to_string(keys) + " " + std::to_string(at.x) + "," + std::to_string(at.y));
+    }
+    bool OnAsk() { return Record("ask"); }
+    LRESULT OnAskRaw(WPARAM, LPARAM, bool&) {
+        calls += "raw ";
+        return 5;
+    }
+
+public:
+    template <class Handle>
+    static Handle Marker() {
+        return reinterpret_cast<Handle>(static_cast<INT_PTR>(0x1230));
+    }
+};
+
+TEST(MessageMap, TypedEntriesUnpackTheParametersAndDeclineExplicitly) {
+    const WPARAM dc = reinterpret_cast<WPARAM>(TypedWindow::Marker<HDC>());
+    const LPARAM control = reinterpret_cast<LPARAM>(TypedWindow::Marker<HWND>());
+    const LRESULT white = reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        std::string call;
+        LRESULT taken;  // the answer when the handler takes the message
+    };
+    const Case cases[] = {
+        {WM_TIMER, 2013, 0, "timer 2013 ", 0},
+        {WM_ERASEBKGND, dc, 0, "erase dc ", 1},
+        {WM_SHOWWINDOW, 50000, 0x00100020, "show 50000 1048608 ", 0},
+        {WM_COMMAND, MAKEWPARAM(2006, EN_CHANGE), control, "command 2006 768 control ", 0},
+        {WM_CTLCOLORSTATIC, dc, control, "color dc control ", white},
+        {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-3, 40), "move 1 -3,40 ", 0},
+        {kAsk, 0, 0, "ask ", 0},
+    };
+    TypedWindow window;
+    ASSERT_NE(window.Create(nullptr, RECT{0, 0, 50, 20}, L"", WS_POPUP, 0, 0), nullptr);
+    for (const Case& c : cases) {
+        window.take = true;
+        window.calls.clear();
+        EXPECT_EQ(SendMessageW(window.Hwnd(), c.message, c.wParam, c.lParam), c.taken) << c.call;
+        EXPECT_EQ(window.calls, c.call);
+    }
+    // Declined, the typed handler leaves the message to the raw entry after it.
+    window.take = false;
+    window.calls.clear();
+    EXPECT_EQ(SendMessageW(window.Hwnd(), kAsk, 0, 0), 5);
+    EXPECT_EQ(window.calls, "ask raw ");
+    // Declined with no entry after it, the message goes on to the static control, whose answer
+    // is not the brush the handler would have given.
+    window.calls.clear();
+    EXPECT_NE(SendMessageW(window.Hwnd(), WM_CTLCOLORSTATIC, dc, control), white);
+    EXPECT_EQ(window.calls, "color dc control ");
+}
+
 // Records the private messages it sees; as an idle handler it posts the test's messages the
 // first time the queue runs dry, so the loop only ends when idle time came.
 class Recorder : public winui::MessageFilter, public winui::IdleHandler {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/SkinIds.h"
 #include "wizard/progress_observers.h"
+#include "wizard/wizard_messages.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ HWND MakeObserver() {
 std::vector<int> Received(HWND observer) {
     std::vector<int> values;
     MSG message;
-    while (PeekMessageW(&message, observer, skin::kMsgProgressNotify, skin::kMsgProgressNotify, PM_REMOVE)) {
+    while (PeekMessageW(&message, observer, kMsgProgressNotify, kMsgProgressNotify, PM_REMOVE)) {
         EXPECT_EQ(0, message.lParam);
         values.push_back(int(INT_PTR(message.wParam)));
     }
@@ -79,7 +79,7 @@ TEST(ProgressObservers, WindowsAreToldInHandleOrder) {
 
     std::vector<HWND> told;
     MSG message;
-    while (PeekMessageW(&message, nullptr, skin::kMsgProgressNotify, skin::kMsgProgressNotify, PM_REMOVE))
+    while (PeekMessageW(&message, nullptr, kMsgProgressNotify, kMsgProgressNotify, PM_REMOVE))
         told.push_back(message.hwnd);
     std::vector<HWND> expected = ascending;
     expected.erase(expected.begin() + 3);

@@ -1,0 +1,80 @@
+#include "engine/payload_files.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "base/code_page.h"
+#include "base/handles.h"
+#include "engine/file_system.h"
+#include "engine/path_table.h"
+
+namespace {
+
+// The length of the path up to and including its last separator: CreatePathDirectories makes
+// exactly the folders before the separators, so paths that agree this far need the same folders.
+size_t FolderPartLength(const wchar_t* path) {
+    size_t length = 0;
+    for (size_t i = 0; path[i] != L'\0'; ++i)
+        if (path[i] == L'/' || path[i] == L'\\') length = i + 1;
+    return length;
+}
+
+}  // namespace
+
+const wchar_t kPayloadType[] = L"IVT";
+
+bool JoinInstallPath(const char* jobFormDir, const char* entry, wchar_t* out, size_t outUnits) {
+    if (entry[0] == '/') ++entry;
+    char joined[kPathRecordSize];
+    const size_t dirLength = std::strlen(jobFormDir);
+    const size_t entryLength = strnlen(entry, kPathRecordSize);
+    if (dirLength + entryLength >= sizeof joined) return false;
+    std::memcpy(joined, jobFormDir, dirLength);
+    std::memcpy(joined + dirLength, entry, entryLength);
+    joined[dirLength + entryLength] = '\0';
+    return NarrowToWide(joined, out, outUnits);
+}
+
+void FolderMaker::MakeFoldersOf(const wchar_t* path) {
+    const size_t folderLength = FolderPartLength(path);
+    const bool sameFolder =
+        folderLength > 0 && wcsncmp(path, made_, folderLength) == 0 && made_[folderLength] == L'\0';
+    if (sameFolder) return;
+    made_[0] = L'\0';
+    if (CreatePathDirectories(path)) {
+        wmemcpy(made_, path, folderLength);
+        made_[folderLength] = L'\0';
+    }
+}
+
+PayloadBytes FindPayload(WORD id, const wchar_t* type) {
+    HMODULE self = GetModuleHandleW(nullptr);
+    HRSRC resource = FindResourceW(self, MAKEINTRESOURCEW(id), type);
+    PayloadBytes payload;
+    if (!resource) return payload;
+    payload.found = true;
+    HGLOBAL loaded = LoadResource(self, resource);
+    payload.bytes = loaded ? LockResource(loaded) : nullptr;
+    payload.size = SizeofResource(self, resource);
+    return payload;
+}
+
+// A fresh install only ever creates files, and replacing first truncates the old file, freeing
+// its clusters before the new bytes are written.
+HANDLE CreatePayloadFile(const wchar_t* path) {
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    return CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool WriteEmptyFile(const wchar_t* path) {
+    ScopedHandle file(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsValid();
+}
+
+bool WritePayload(HANDLE file, const PayloadBytes& payload) {
+    if (!payload.bytes) return false;
+    DWORD written = 0;
+    return WriteFile(file, payload.bytes, payload.size, &written, nullptr) && written == payload.size;
+}

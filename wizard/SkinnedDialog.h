@@ -1,0 +1,35 @@
+#pragma once
+
+// What every window and dialog of the wizard shares: it is dragged by its ground (all but the
+// finish notice), and one without a title of its own is named for assistive technology with the
+// product's title. The small dialogs also share their set-up and a picture ground.
+#include "skin/BackgroundCache.h"
+#include "winui/DialogImpl.h"
+
+class SkinnedDialog : public winui::DialogImpl {
+public:
+    enum class Drag { kByGround, kNone };
+    explicit SkinnedDialog(Drag drag = Drag::kByGround) : drag_(drag) {}
+
+protected:
+    // The messages every wizard window answers alike; a class calls it after its own map.
+    virtual bool ProcessSharedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // Modal on `templateId`; `owner` is kept for the set-up's centring.
+    INT_PTR ShowModal(HWND owner, UINT templateId);
+    HWND Owner() const { return owner_; }
+    // The message and cancel dialogs: 300x150 over the owner, with the cut corners.
+    void SetUpSmallDialog();
+
+    // A small dialog's ground, built at initialisation and copied on every erase (the large
+    // windows answer the erase with their ground mix-in first).
+    skin::BackgroundCache ground_;
+
+private:
+    bool OnLButtonDown(UINT keys, POINT at);
+    bool OnEraseBkgnd(HDC dc);
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled);
+
+    Drag drag_;
+    HWND owner_ = nullptr;
+};
