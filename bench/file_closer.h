@@ -8,14 +8,12 @@
 // file system, and on Windows on-access scanners do their work when a file is closed. The closes
 // run on the process's system thread pool, whose threads Windows owns, so no thread of the
 // program's own is started for them.
-class FileCloser {
+class FileCloser : NonCopyable {
 public:
     // With offThread false every file is closed at once, on the caller's thread.
     explicit FileCloser(bool offThread);
     // Returns only when every file handed over is closed.
     ~FileCloser();
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
 
     // Takes the file from its owner; closed at once when it cannot be handed to the pool.
     void Close(ScopedHandle& file);

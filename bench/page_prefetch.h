@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "base/handles.h"
+
 #include <cstddef>
 
 // Brings the pages of a mapped resource into memory ahead of the write that reads them, so that
@@ -12,13 +14,11 @@ enum class PrefetchMode {
     TouchOnPool,  // one read per page on the system thread pool
 };
 
-class PagePrefetcher {
+class PagePrefetcher : NonCopyable {
 public:
     explicit PagePrefetcher(PrefetchMode mode);
     // Waits for a touch still running: the pages it reads belong to the caller's module.
     ~PagePrefetcher();
-    PagePrefetcher(const PagePrefetcher&) = delete;
-    PagePrefetcher& operator=(const PagePrefetcher&) = delete;
 
     // Starts bringing in bytes..bytes + size; returns at once.
     void Ahead(const void* bytes, size_t size);

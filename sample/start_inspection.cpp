@@ -4,37 +4,9 @@
 
 #include <string>
 
+#include "base/handles.h"
+
 namespace {
-
-class FileOwner {
-public:
-    explicit FileOwner(HANDLE handle) : handle_(handle) {}
-    ~FileOwner() {
-        if (IsValid()) CloseHandle(handle_);
-    }
-    FileOwner(const FileOwner&) = delete;
-    FileOwner& operator=(const FileOwner&) = delete;
-    bool IsValid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-class FindOwner {
-public:
-    explicit FindOwner(HANDLE handle) : handle_(handle) {}
-    ~FindOwner() {
-        if (IsValid()) FindClose(handle_);
-    }
-    FindOwner(const FindOwner&) = delete;
-    FindOwner& operator=(const FindOwner&) = delete;
-    bool IsValid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 std::wstring OwnPath() {
     std::wstring path(32768, L'\0');
@@ -45,13 +17,13 @@ std::wstring OwnPath() {
 
 // A file nobody else holds open can be opened with no sharing at all.
 bool HeldOpen(const std::wstring& path) {
-    FileOwner file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return !file.IsValid() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 void ListHeldOpen(const std::wstring& folder, const std::wstring& relative, const std::wstring& own, std::string& out) {
     WIN32_FIND_DATAW entry;
-    FindOwner listing(FindFirstFileW((folder + L"\\*").c_str(), &entry));
+    ScopedFindHandle listing(FindFirstFileW((folder + L"\\*").c_str(), &entry));
     if (!listing.IsValid()) return;
     do {
         const std::wstring name = entry.cFileName;
@@ -70,7 +42,7 @@ void ListHeldOpen(const std::wstring& folder, const std::wstring& relative, cons
 }
 
 void WriteWhole(const std::wstring& path, const std::string& bytes) {
-    FileOwner file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid()) return;
     DWORD written = 0;
     WriteFile(file.Get(), bytes.data(), DWORD(bytes.size()), &written, nullptr);

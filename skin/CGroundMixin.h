@@ -12,17 +12,12 @@ namespace skin {
 template <class Window, void (*Build)(BackgroundCache&, HDC)>
 class CGroundMixin {
 public:
-    // For a typed WM_ERASEBKGND entry of the window's message map.
+    // For the WM_ERASEBKGND entry of the window's message map.
     bool EraseBackground(HDC dc) {
         Build(background_, dc);
         background_.CopyTo(dc);
         static_cast<Window*>(this)->DrawOverGround(dc);
         return true;
-    }
-    // For a raw WM_ERASEBKGND entry.
-    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM, bool&) {
-        EraseBackground(reinterpret_cast<HDC>(wParam));
-        return 1;
     }
 
     const BackgroundCache& Background() const { return background_; }

@@ -701,14 +701,20 @@ TEST_F(Wizard, TheKeyboardAloneInstalls) {
     EXPECT_NE(gap, RGB(40, 60, 45));
     SaveScreenshot(ScreenshotDir() / L"welcome-keyboard.bmp");
 
-    // Untick the consent box with Space; Enter on the install button then only brings the message.
-    PressKey(VK_TAB);
-    PressKey(VK_TAB);
-    ASSERT_TRUE(WaitForFocus(welcome, kConsent));
-    PressKey(VK_SPACE);
-    PressKey(VK_TAB, true);
-    PressKey(VK_TAB, true);
-    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
+    // Tab twice to the consent box, Space toggles it, Shift+Tab twice back to the install button.
+    const auto toggleConsent = [&] {
+        PressKey(VK_TAB);
+        PressKey(VK_TAB);
+        ASSERT_TRUE(WaitForFocus(welcome, kConsent));
+        PressKey(VK_SPACE);
+        PressKey(VK_TAB, true);
+        PressKey(VK_TAB, true);
+        ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
+    };
+
+    // Untick the consent box; Enter on the install button then only brings the message.
+    toggleConsent();
+    if (HasFatalFailure()) return;
     PressKey(VK_RETURN);
     const HWND message = WaitForMessage(setup);
     ASSERT_NE(nullptr, message);
@@ -724,13 +730,8 @@ TEST_F(Wizard, TheKeyboardAloneInstalls) {
 
     // Tick it again and install.
     ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
-    PressKey(VK_TAB);
-    PressKey(VK_TAB);
-    ASSERT_TRUE(WaitForFocus(welcome, kConsent));
-    PressKey(VK_SPACE);
-    PressKey(VK_TAB, true);
-    PressKey(VK_TAB, true);
-    ASSERT_TRUE(WaitForFocus(welcome, kFastInstall));
+    toggleConsent();
+    if (HasFatalFailure()) return;
     PressKey(VK_RETURN);
     ExpectExitZero(setup);
     EXPECT_EQ(149u, FilesUnder(dir_).size());

@@ -130,8 +130,8 @@ public:
 protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
         if (message == WM_ERASEBKGND) {
-            bool handled = true;
-            result = Ground<Window>::OnEraseBkgnd(wParam, lParam, handled);
+            Ground<Window>::EraseBackground(reinterpret_cast<HDC>(wParam));
+            result = 1;
             return true;
         }
         return GalleryWindow::ProcessWindowMessage(message, wParam, lParam, result);
