@@ -5,6 +5,7 @@
 
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
+#include "app/resolved_install_dir.h"
 #include "base/code_page.h"
 #include "base/handles.h"
 #include "engine/build_settings.h"
@@ -54,7 +55,8 @@ int RunWizard(int showCommand) {
     // payload file, or a root) shows the fixed fallback instead, which the user can change in
     // the custom-install window.
     if (!ExpandDefaultInstallDir() ||
-        CheckNarrowInstallDir(gInstallSettings.installDir, kLongestPayloadPath) != DirVerdict::Accepted) {
+        CheckResolvedInstallDir(gInstallSettings.installDir, kInstallDirSize, kLongestPayloadPath) !=
+            DirVerdict::Accepted) {
         CopyBounded(gInstallSettings.installDir, kInstallDirSize, kFallbackInstallDir);
     }
     if (AnotherInstallerIsOpen()) {

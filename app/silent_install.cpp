@@ -4,6 +4,7 @@
 
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
+#include "app/resolved_install_dir.h"
 #include "base/bounded_copy.h"
 #include "engine/build_settings.h"
 #include "engine/edition.h"
@@ -39,8 +40,8 @@ int InstallAndWait(int allowShortcuts, bool launchProduct) {
 }
 
 int RunExplicitDirectory(const StartPlan& plan) {
-    DirVerdict verdict = AcceptDirectoryArgument(plan.installDirArg, gInstallSettings.installDir,
-                                                 kInstallDirSize, kLongestPayloadPath);
+    DirVerdict verdict = AcceptResolvedDirectoryArgument(plan.installDirArg, gInstallSettings.installDir,
+                                                         kInstallDirSize, kLongestPayloadPath);
     if (verdict != DirVerdict::Accepted) return Refuse(verdict);
     ReportInstallEvent(kBuildSettings.startInstallReport);
     const bool launch = plan.launch == LaunchRule::WhenFlagIsOne ? plan.launchFlagIsOne
@@ -50,7 +51,7 @@ int RunExplicitDirectory(const StartPlan& plan) {
 
 int RunDefaultDirectory() {
     if (!ExpandDefaultInstallDir()) return Refuse(DirVerdict::TooLong);
-    DirVerdict verdict = CheckNarrowInstallDir(gInstallSettings.installDir, kLongestPayloadPath);
+    DirVerdict verdict = CheckResolvedInstallDir(gInstallSettings.installDir, kInstallDirSize, kLongestPayloadPath);
     if (verdict != DirVerdict::Accepted) return Refuse(verdict);
     ReportInstallEvent(kBuildSettings.startInstallReport);
     return InstallAndWait(1, gInstallSettings.launchAfterInstall);

@@ -23,18 +23,50 @@ bool IsComponent(const char* dir, size_t start, size_t end, const char* name) {
     return end - start == length && std::memcmp(dir + start, name, length) == 0;
 }
 
-// Where the root of an absolute job-form directory ends; 0 for a relative one. A share root
-// takes the server and share names; fewer of them still name no folder below a share.
-size_t RootLength(const char* dir) {
-    if (dir[0] != '\0' && dir[1] == ':') return dir[2] == '/' ? 3 : 2;
-    if (dir[0] != '/') return 0;
-    if (dir[1] != '/') return 1;
-    size_t at = 2;
+bool IsDriveAt(const char* dir, size_t at) { return dir[at] != '\0' && dir[at + 1] == ':'; }
+
+size_t DriveRootEnd(const char* dir, size_t at) { return dir[at + 2] == '/' ? at + 3 : at + 2; }
+
+// A share root takes the server and share names from `at` on; fewer of them still name no
+// folder below a share.
+size_t ShareRootEnd(const char* dir, size_t at) {
     for (int name = 0; name < 2 && dir[at] != '\0'; ++name) {
         at = ComponentEnd(dir, at);
         if (dir[at] == '/') ++at;
     }
     return at;
+}
+
+bool StartsWithIgnoringCase(const char* text, const char* prefix) {
+    for (; *prefix != '\0'; ++text, ++prefix) {
+        const char c = (*text >= 'a' && *text <= 'z') ? char(*text - 'a' + 'A') : *text;
+        if (c != *prefix) return false;
+    }
+    return true;
+}
+
+// "\\?\" and "\\.\" in job form.
+bool IsDeviceNamespace(const char* dir) {
+    return dir[0] == '/' && dir[1] == '/' && (dir[2] == '?' || dir[2] == '.') && (dir[3] == '/' || dir[3] == '\0');
+}
+
+// Where the root of an absolute job-form directory ends; 0 for a relative one, kNoFolder for a
+// name whose root the bytes cannot tell. The device namespaces name a drive ("\\?\C:\") or a
+// share ("\\?\UNC\server\share") as the plain forms do; what else they name (GLOBALROOT,
+// volumes by their id, devices) may be any volume's root.
+constexpr size_t kNoFolder = ~size_t(0);
+
+size_t RootLength(const char* dir) {
+    if (IsDeviceNamespace(dir)) {
+        if (dir[3] == '\0') return kNoFolder;
+        if (IsDriveAt(dir, 4)) return DriveRootEnd(dir, 4);
+        if (StartsWithIgnoringCase(dir + 4, "UNC/")) return ShareRootEnd(dir, 8);
+        return kNoFolder;
+    }
+    if (IsDriveAt(dir, 0)) return DriveRootEnd(dir, 0);
+    if (dir[0] != '/') return 0;
+    if (dir[1] != '/') return 1;
+    return ShareRootEnd(dir, 2);
 }
 
 }  // namespace
@@ -83,6 +115,7 @@ bool ToJobForm(char* dir, char* backslashForm, size_t dirSize) {
 bool NamesARoot(const char* jobForm) {
     const size_t rootLength = RootLength(jobForm);
     if (rootLength == 0) return false;
+    if (rootLength == kNoFolder) return true;
     // ".." climbs no higher than the root, as the system resolves it.
     int depth = 0;
     for (size_t start = rootLength; jobForm[start] != '\0';) {
@@ -95,6 +128,24 @@ bool NamesARoot(const char* jobForm) {
         start = jobForm[end] == '/' ? end + 1 : end;
     }
     return depth == 0;
+}
+
+bool IsFullyQualified(const char* dir) {
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    if (IsDriveAt(dir, 0)) return isSeparator(dir[2]);
+    return isSeparator(dir[0]) && isSeparator(dir[1]);
+}
+
+bool DirectoryNamesARoot(const char* dir) {
+    char jobForm[kInstallDirSize + 1];
+    char backslashForm[kInstallDirSize + 1];
+    size_t length = 0;
+    while (length < sizeof jobForm && dir[length] != '\0') ++length;
+    if (length == sizeof jobForm) return true;  // longer than any directory the job takes
+    std::memcpy(jobForm, dir, length + 1);
+    TrimTrailingSpaces(jobForm);
+    ToJobForm(jobForm, backslashForm, sizeof jobForm);
+    return NamesARoot(jobForm);
 }
 
 void ToFinalForm(char* dir) {

@@ -43,10 +43,21 @@ void TrimTrailingSpaces(char* dir);
 bool ToJobForm(char* dir, char* backslashForm, size_t dirSize);
 
 // True when a job-form directory names the root of a drive or share, or the root of the current
-// drive: "/", "X:/", "//server/share/", also once "." and ".." components are resolved. Stale
-// folders are removed below the install directory, so a root must never be one. A relative
-// directory is never a root here; it lies below the current directory.
+// drive: "/", "X:/", "//server/share/", the same after "//?/" or "//./" ("//?/X:/",
+// "//?/UNC/server/share/"), also once "." and ".." components are resolved; and every other name
+// in those two namespaces ("//?/GLOBALROOT/...", "//./Volume{...}/", devices), whose root the bytes
+// cannot tell. Stale folders are removed below the install directory, so a root must never be
+// one. The bytes of a relative directory do not say where it lies: every entry point resolves it
+// against the current directory, or refuses it, before this rule (see IsFullyQualified).
 bool NamesARoot(const char* jobForm);
+
+// True when a directory (any separators) does not depend on a current directory: "X:\..." or
+// "\\...". "games", "..\..", "\games" and "X:games" do.
+bool IsFullyQualified(const char* dir);
+
+// The root rule for a directory in the form it arrives in, as every entry point applies it:
+// trailing spaces trimmed, separators joined into the job form, then NamesARoot.
+bool DirectoryNamesARoot(const char* dir);
 
 // Rewrites dir into the final form: every '/' becomes '\' and one trailing separator is removed.
 void ToFinalForm(char* dir);

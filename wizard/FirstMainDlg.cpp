@@ -38,15 +38,9 @@ constexpr DWORD kControlStyle = WS_CHILD | SS_NOTIFY;  // shown once all exist
 constexpr size_t kUrlUnits = 2048;
 
 // A root, for instance from a stored install location, would have the job remove stale folders
-// there.
-bool NamesRootDirectory(const char* dir) {
-    char jobForm[kInstallDirSize];
-    char backslashForm[kInstallDirSize];
-    if (!CopyBounded(jobForm, sizeof jobForm, dir)) return false;
-    TrimTrailingSpaces(jobForm);
-    ToJobForm(jobForm, backslashForm, sizeof jobForm);
-    return NamesARoot(jobForm);
-}
+// there; so would a relative one that climbs to a root, and the wizard has no current directory
+// of the user's to resolve one against.
+bool IsInstallableDirectory(const char* dir) { return IsFullyQualified(dir) && !DirectoryNamesARoot(dir); }
 
 }  // namespace
 
@@ -88,7 +82,10 @@ bool FirstMainDlg::OnInitDialog() {
     }
     CreateControls();
     PrefillInstallLocation();
+    // From here on the window's directory is its own; installDir is written again only when an
+    // install starts, with the directory that was checked.
     std::memcpy(rememberedDir_, gInstallSettings.installDir, kInstallDirSize);
+    customInstallStart_ = CustomInstallStart{Hwnd(), rememberedDir_};
     UpdateDisplayPath();
     PlaceCustomInstallLink();
     return true;
@@ -113,7 +110,7 @@ void FirstMainDlg::CreateControls() {
     skin::FocusOnOpen(window, install_.Hwnd());
 }
 
-void FirstMainDlg::UpdateDisplayPath() { ComputeDisplayPath(Hwnd(), gInstallSettings.installDir, displayPath_); }
+void FirstMainDlg::UpdateDisplayPath() { ComputeDisplayPath(Hwnd(), rememberedDir_, displayPath_); }
 
 void FirstMainDlg::PlaceCustomInstallLink() {
     MoveWindow(customInstall_.Hwnd(), displayPath_.extent.cx / 2 + 244, 280, 73, 24, TRUE);
@@ -135,15 +132,16 @@ void FirstMainDlg::FastInstall() {
     InstallRequest request;
     if (!request.Taken()) return;
     wchar_t wideDir[kInstallDirSize];
-    if (!NarrowToWide(gInstallSettings.installDir, wideDir, kInstallDirSize)) wideDir[0] = L'\0';
+    if (!NarrowToWide(rememberedDir_, wideDir, kInstallDirSize)) wideDir[0] = L'\0';
 
     if (RunningProductRefusedToClose()) std::exit(0);
     if (!ConsentGiven()) return CCommonDlg::ShowMessage(kConsentMissingText);
-    if (wideDir[0] == L'\0' || NamesRootDirectory(gInstallSettings.installDir) || !CreatePathDirectories(wideDir))
+    if (wideDir[0] == L'\0' || !IsInstallableDirectory(rememberedDir_) || !CreatePathDirectories(wideDir))
         return CCommonDlg::ShowMessage(kPathMissingText);
     if (DriveFreeMegabytes(wideDir) < kNeededFreeMegabytes) return CCommonDlg::ShowMessage(kDiskSpaceText);
 
     request.Start();
+    std::memcpy(gInstallSettings.installDir, rememberedDir_, kInstallDirSize);
     ReportInstallEvent(kBuildSettings.quickInstallReport);
     gInstallSettings.autoRun = false;
     StartFade(skin::kTimerFadeOut);
@@ -157,7 +155,7 @@ void FirstMainDlg::ChangePath() {
     gInstallSettings.autoRun = true;
     StartFade(skin::kTimerFadeOutHide);
     // The custom-install window lives on its own thread, which ends with its modal loop.
-    const HANDLE thread = CreateThread(nullptr, 0, &SecondMainDlg::ThreadMain, Hwnd(), 0, nullptr);
+    const HANDLE thread = CreateThread(nullptr, 0, &SecondMainDlg::ThreadMain, &customInstallStart_, 0, nullptr);
     if (thread) CloseHandle(thread);
 }
 
@@ -168,10 +166,10 @@ void FirstMainDlg::OpenAgreement() {
 }
 
 bool FirstMainDlg::OnShowWindow(BOOL shown, UINT status) {
-    // Once the install has started installDir is the job's alone: not restored, not even read,
-    // and no back notice brings this window up again.
+    // The window shows its own directory and never writes installDir here: a show or back notice
+    // changes nothing while another window checks its directory or the job runs. Once the install
+    // has started no back notice brings this window up again.
     if (!InstallHasStarted()) {
-        if (IsRealShowOrBack(shown)) std::memcpy(gInstallSettings.installDir, rememberedDir_, kInstallDirSize);
         UpdateDisplayPath();
         InvalidateRect(Hwnd(), nullptr, TRUE);
         PlaceCustomInstallLink();
@@ -184,10 +182,6 @@ bool FirstMainDlg::OnShowWindow(BOOL shown, UINT status) {
     StartFade(skin::kTimerFadeIn);
     return true;
 }
-
-// Only a real show or the custom-install window's back notice brings the remembered directory
-// back; a hide sends WM_SHOWWINDOW too, and at a fast install that happens while the job runs.
-bool FirstMainDlg::IsRealShowOrBack(BOOL shown) { return shown == TRUE || shown == kShowBackMarker; }
 
 bool FirstMainDlg::OnDestroy() {
     if (winui::MessageLoop* loop = winui::Module::GetMessageLoop()) {

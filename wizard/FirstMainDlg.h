@@ -3,8 +3,8 @@
 // The welcome window: logo, banner, the big fast-install button, the install directory with the
 // change-path link, the consent box with the agreement link, and the footer. Modeless on the
 // main thread; other programs find it by its window property and register progress observers
-// with it. It owns the remembered install directory, which undoes changes made in the
-// custom-install window when the user comes back from there.
+// with it. It owns its install directory: the custom-install window starts from it and keeps its
+// own changes, so coming back from there finds the directory as it was.
 #include "engine/install_settings.h"
 #include "skin/CAlphaImage.h"
 #include "skin/CCheckButton.h"
@@ -12,6 +12,7 @@
 #include "skin/CPngButton.h"
 #include "skin/CTextButton.h"
 #include "winui/MessageLoop.h"
+#include "wizard/SecondMainDlg.h"
 #include "wizard/SkinnedMainDlg.h"
 #include "wizard/display_path.h"
 
@@ -43,9 +44,11 @@ private:
     void ChangePath();
     void OpenAgreement();
     bool ConsentGiven() const;
-    static bool IsRealShowOrBack(BOOL shown);
 
+    // The window's own install directory (the prefilled one), handed to the job by the fast
+    // install and to the custom-install window when it opens.
     char rememberedDir_[kInstallDirSize] = {};
+    CustomInstallStart customInstallStart_ = {};
     DisplayPath displayPath_ = {};
     skin::CAlphaImage notice_;
     skin::CPngButton install_, customInstall_;

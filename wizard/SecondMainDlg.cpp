@@ -55,29 +55,31 @@ private:
 // The folder browser's answer, given back to the shell's allocator.
 using ScopedItemList = TaskMemory<PIDLIST_ABSOLUTE>;
 
-// The chosen folder as the new install directory; false, leaving installDir alone, when it
-// cannot be one (not a file-system path, or too long with the product folder added).
-bool TakeBrowsedFolder(PIDLIST_ABSOLUTE list) {
+// The chosen folder as the window's new directory; false, leaving dir alone, when it cannot be
+// one (not a file-system path, or too long with the product folder added).
+bool TakeBrowsedFolder(PIDLIST_ABSOLUTE list, char (&dir)[kInstallDirSize]) {
     wchar_t chosen[MAX_PATH] = {};
     if (!SHGetPathFromIDListW(list, chosen)) return false;
     char narrow[kInstallDirSize];
     if (!WideToNarrow(chosen, narrow, kInstallDirSize)) return false;
     char composed[kInstallDirSize] = {};
     if (!ComposeBrowsedInstallDir(narrow, kBuildSettings.productFolder, composed, kInstallDirSize)) return false;
-    std::memcpy(gInstallSettings.installDir, composed, kInstallDirSize);
+    std::memcpy(dir, composed, kInstallDirSize);
     return true;
 }
 
 }  // namespace
 
-SecondMainDlg::SecondMainDlg(HWND welcome) : welcome_(welcome) {}
+SecondMainDlg::SecondMainDlg(const CustomInstallStart& start) : welcome_(start.welcome) {
+    if (!CopyBounded(dir_, kInstallDirSize, start.installDir)) dir_[0] = '\0';
+}
 
 INT_PTR SecondMainDlg::Show(HWND owner) {
     return DoModal(owner, skin::kTemplateCustomInstall, reinterpret_cast<LPARAM>(welcome_));
 }
 
-DWORD WINAPI SecondMainDlg::ThreadMain(LPVOID welcome) {
-    SecondMainDlg dialog(static_cast<HWND>(welcome));
+DWORD WINAPI SecondMainDlg::ThreadMain(LPVOID start) {
+    SecondMainDlg dialog(*static_cast<const CustomInstallStart*>(start));
     dialog.Show(GetActiveWindow());
     return 0;
 }
@@ -130,7 +132,7 @@ void SecondMainDlg::CreateControls() {
 
 void SecondMainDlg::ShowInstallDir() {
     wchar_t text[kInstallDirSize];
-    if (!NarrowToWide(gInstallSettings.installDir, text, kInstallDirSize)) text[0] = L'\0';
+    if (!NarrowToWide(dir_, text, kInstallDirSize)) text[0] = L'\0';
     SetWindowTextW(pathEdit_, text);
 }
 
@@ -162,20 +164,22 @@ bool SecondMainDlg::OnClick(UINT controlId) {
 }
 
 void SecondMainDlg::Install(PathTrigger trigger) {
+    if (leaving_) return;
     InstallRequest request;
     if (!request.Taken()) return;
     if (RunningProductRefusedToTerminate()) std::exit(0);
     wchar_t typed[kInstallDirSize] = {};
     GetWindowTextW(pathEdit_, typed, kInstallDirSize);
-    if (!WideToNarrow(typed, gInstallSettings.installDir, kInstallDirSize)) gInstallSettings.installDir[0] = '\0';
+    if (!WideToNarrow(typed, dir_, kInstallDirSize)) dir_[0] = '\0';
 
     TypedPathProbe probe(typed);
-    const PathVerdict verdict = ValidateCustomPath(trigger, gInstallSettings.installDir, kInstallDirSize, probe);
+    const PathVerdict verdict = ValidateCustomPath(trigger, dir_, kInstallDirSize, probe);
     if (verdict != PathVerdict::kAccepted) {
         if (const wchar_t* message = CustomPathMessage(trigger, verdict)) CCommonDlg::ShowMessage(message);
         return;
     }
     request.Start();
+    std::memcpy(gInstallSettings.installDir, dir_, kInstallDirSize);
     gInstallSettings.createShortcuts = shortcuts_.FrameIndex() == 1;
     gInstallSettings.autoRun = autoRun_.FrameIndex() == 1;
     StartFade(skin::kTimerFadeOut);
@@ -184,19 +188,29 @@ void SecondMainDlg::Install(PathTrigger trigger) {
 }
 
 void SecondMainDlg::Browse() {
-    if (InstallHasStarted()) return;  // installDir is the job's now
+    // Held while the browser is open: a browse while another window checks its directory, or
+    // after the install started, changes nothing, and no install starts from under the browser.
+    if (leaving_) return;
+    InstallRequest request;
+    if (!request.Taken()) return;
     const ScopedComInit com;
     BROWSEINFOW info = {};
     info.hwndOwner = Hwnd();
     info.lpszTitle = kBrowseTitle;
     info.ulFlags = BIF_RETURNONLYFSDIRS;
     const ScopedItemList chosen(SHBrowseForFolderW(&info));
-    if (chosen.Get() && !TakeBrowsedFolder(chosen.Get())) CCommonDlg::ShowMessage(kPathMissingAgainText);
+    if (chosen.Get() && !TakeBrowsedFolder(chosen.Get(), dir_)) CCommonDlg::ShowMessage(kPathMissingAgainText);
     ShowInstallDir();
 }
 
 void SecondMainDlg::GoBack() {
-    if (InstallHasStarted()) return;
+    // Not while this window's own install is being checked (its question is open) or another
+    // one is: the directory being checked is the one installed into. Once back is chosen no
+    // install follows from this window.
+    if (leaving_) return;
+    const InstallRequest request;
+    if (!request.Taken()) return;
+    leaving_ = true;
     RECT place = {};
     GetWindowRect(Hwnd(), &place);
     PostMessageW(welcome_, WM_SHOWWINDOW, kShowBackMarker, PackBackPosition(place.left, place.top));

@@ -8,18 +8,25 @@
 #include "skin/CPngButton.h"
 #include "skin/CSecondBkgnd.h"
 #include "base/handles.h"
+#include "engine/install_settings.h"
 #include "wizard/SkinnedMainDlg.h"
 #include "wizard/custom_install_validation.h"
 
+// What the welcome window hands the custom-install thread; both stay unchanged for the life of
+// the process.
+struct CustomInstallStart {
+    HWND welcome;            // centred over it, and told where to come back to
+    const char* installDir;  // the welcome window's directory, the one the path box starts with
+};
+
 class SecondMainDlg : public SkinnedMainDlg, public skin::CSecondBkgnd<SecondMainDlg> {
 public:
-    // welcome: centred over it, and told where to come back to.
-    explicit SecondMainDlg(HWND welcome);
+    explicit SecondMainDlg(const CustomInstallStart& start);
     // Modal; returns kBackResult after the back button. An install or a cancel ends the process.
     INT_PTR Show(HWND owner);
 
-    // The thread that the change-path link starts; parameter: the welcome window's handle.
-    static DWORD WINAPI ThreadMain(LPVOID welcome);
+    // The thread that the change-path link starts; parameter: a CustomInstallStart.
+    static DWORD WINAPI ThreadMain(LPVOID start);
 
 protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -40,6 +47,10 @@ private:
     void GoBack();
 
     HWND welcome_;
+    // The window's own directory: the typed or browsed one of the last attempt. Only an accepted
+    // install hands it to the job (installDir), under the install request.
+    char dir_[kInstallDirSize] = {};
+    bool leaving_ = false;  // back was chosen: no install, no browse any more
     HWND pathEdit_ = nullptr;
     Font pathFont_;
     skin::CPngButton install_, browse_, back_;

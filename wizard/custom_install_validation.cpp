@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/install_dir_forms.h"
 #include "wizard/wizard_texts.h"
 
 namespace {
@@ -36,10 +37,12 @@ bool HasIllegalCharacters(const char* dir, size_t size) {
     return false;
 }
 
-// A drive letter's path below its root: "X:\" followed by at least one byte. The root itself is
-// refused, as the product cannot be installed into it.
+// A drive letter's path below its root: "X:\" followed by a folder. The root itself is refused
+// in every form ("C:\.", "C:\ ", "C:\Windows\.."), as the job would remove its stale folders
+// there.
 bool IsDrivePath(const char* dir, size_t size) {
-    return BoundedLength(dir, size) > kFirstCheckedByte && dir[1] == ':' && dir[2] == '\\';
+    return BoundedLength(dir, size) > kFirstCheckedByte && dir[1] == ':' && dir[2] == '\\' &&
+           !DirectoryNamesARoot(dir);
 }
 
 PathVerdict CheckInstallButton(char* dir, size_t size, PathProbe& probe) {

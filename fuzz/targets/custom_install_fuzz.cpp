@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/install_dir_forms.h"
 #include "fuzz/support/fuzz_fields.h"
 #include "wizard/custom_install_validation.h"
 
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (verdict == PathVerdict::kAccepted) {
         FUZZ_CHECK(message == nullptr);
         FUZZ_CHECK(after > 3 && dir[1] == ':' && dir[2] == '\\');
+        FUZZ_CHECK(!DirectoryNamesARoot(dir));
         FUZZ_CHECK(!HasIllegalFromFourthByte(dir));
         FUZZ_CHECK(probe.created && freeMegabytes >= kCustomNeededMegabytes);
     } else if (verdict == PathVerdict::kOverwriteDeclined) {

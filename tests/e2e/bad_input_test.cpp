@@ -39,6 +39,11 @@ bool HoldsTheProduct(const fs::path& dir) {
 
 std::string InstallLog() { return ReadBytes(L"C:\\Windows\\install.log"); }
 
+std::wstring Lower(std::wstring text) {
+    std::transform(text.begin(), text.end(), text.begin(), ::towlower);
+    return text;
+}
+
 TEST(BadCommandLine, RefusedDirectoriesTouchNothing) {
     const fs::path root = kRoot / L"refused";
     RemoveTree(root);
@@ -106,8 +111,9 @@ TEST(BadCommandLine, CharactersCodePage936CannotHoldBecomeSpaces) {
     EXPECT_EQ(1, std::distance(fs::directory_iterator(root), fs::directory_iterator()));
 }
 
-// The directory is used as given: a relative one lands below the current directory, also on a
-// re-install, whose stale folders are removed before the payload is written.
+// A relative directory is resolved against the current directory once: it lands below it, also
+// on a re-install, whose stale folders are removed before the payload is written, and every
+// registry value and shortcut names the absolute folder, which the uninstall entry can run from.
 TEST(BadCommandLine, RelativeDirectoryLandsBelowTheCurrentDirectory) {
     const fs::path cwd = kRoot / L"cwd";
     RemoveTree(cwd);
@@ -122,8 +128,22 @@ TEST(BadCommandLine, RelativeDirectoryLandsBelowTheCurrentDirectory) {
     fs::current_path(before);
     EXPECT_EQ(2u, first.exitCode);
     EXPECT_EQ(2u, again.exitCode);
-    ExpectCompleteInstall(cwd / L"rel" / L"vemtar");
+    const fs::path installed = cwd / L"rel" / L"vemtar";
+    ExpectCompleteInstall(installed);
     EXPECT_FALSE(fs::exists(L"C:\\rel"));
+
+    const std::wstring name = L"Vemtar_zi2\u4e13\u7248";
+    const std::wstring key = kUninstallRoot + L"\\" + name;
+    const std::wstring d = installed.wstring();
+    EXPECT_EQ(d, ReadRegistryString(HKEY_LOCAL_MACHINE, key, L"InstallLocation").value_or(L""));
+    EXPECT_EQ(L"\"" + d + L"\\Uninstall.exe\"", ReadRegistryString(HKEY_LOCAL_MACHINE, key, L"UninstallString").value_or(L""));
+    EXPECT_EQ(d + L"\\vemtar.exe", ReadRegistryString(HKEY_LOCAL_MACHINE, key, L"DisplayIcon").value_or(L""));
+    EXPECT_EQ(d + L"\\vemtar.exe",
+              ReadRegistryString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\morvi\\vemtar", L"path").value_or(L""));
+    const Shortcut product = ReadShortcut(SpecialFolder(CSIDL_COMMON_PROGRAMS) / name / (name + L".lnk"));
+    ASSERT_TRUE(product.loaded);
+    EXPECT_EQ(Lower(d + L"\\vemtar.exe"), Lower(product.target));
+    EXPECT_EQ(Lower(d), Lower(product.workingDir));
 }
 
 // A share that cannot be reached: nothing is written, nothing appears on the local drive, and

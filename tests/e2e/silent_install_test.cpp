@@ -153,6 +153,12 @@ TEST(SilentInstall, RefusedDirectoriesEndWith87AndTouchNothing) {
         L"D:\\",
         L"C:\\vt-e2e\\..",
         L"\\\\vt-nohost\\share",
+        // Relative ones that climb to the root, resolved against the current directory first.
+        L"..\\..",
+        L"x\\..\\..\\..\\.",
+        // The device namespaces: a share's root, and a name whose root the bytes cannot tell.
+        L"\\\\.\\UNC\\vt-nohost\\share",
+        L"\\\\.\\GLOBALROOT\\Device\\vt-none\\vemtar",
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const RunResult run = RunSetup({L"/verysilent", L"x", cases[i], L"0", L"0"},

@@ -28,6 +28,10 @@ const wchar_t kProductQuestion[] = L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230V
 const wchar_t kIllegalPathText[] = L"\u5b89\u88c5\u8def\u5f84\u5b58\u5728\u975e\u6cd5\u5b57\u7b26\u4e32\n"
                                    L"\u8def\u5f84\u540d\u79f0\u4e2d\u4e0d\u80fd\u5305\u542b\u4ee5\u4e0b\u5b57\u7b26\n"
                                    L"/ : * ? \" < > |";
+const wchar_t kExistingQuestion[] = L"\u6587\u4ef6\u5939\u5df2\u7ecf\u5b58\u5728\n"
+                                   L"\u662f\u5426\u8986\u76d6\u539f\u6709\u5185\u5bb9";
+const wchar_t kPathMissingAgainText[] = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n"
+                                        L"\u8bf7\u91cd\u65b0\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";
 constexpr int kFastInstall = 2000;
 constexpr int kChangePath = 2003;
 // The custom-install window's controls.
@@ -505,6 +509,140 @@ TEST_F(Wizard, AStoredRootIsNotInstalledInto) {
     CancelAndExpectExit(setup, welcome);
     EXPECT_FALSE(fs::exists(L"C:\\vemtar.exe"));
     EXPECT_EQ(0u, CountTrace(trace_, L"", L"/4 quickinstall"));
+}
+
+// A drive's root typed in any form is refused with the path message, also after yes to the
+// existing-folder question, and nothing at the drive's root is touched.
+TEST_F(Wizard, TypedRootsAreRefusedInEveryForm) {
+    WriteBytes(L"C:\\data\\vt-keep.txt", "at the drive's root");
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    struct Case {
+        const wchar_t* typed;
+        bool enter;
+    } cases[] = {{L"C:\\.", false}, {L"C:\\ ", true}, {L"C:\\Windows\\..", false}, {L"C:\\Windows\\..\\", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fs::path(c.typed).string() + (c.enter ? " (Enter)" : ""));
+        SetPathBoxText(custom, c.typed);
+        if (c.enter) {
+            PostMessageW(custom, WM_COMMAND, IDOK, 0);
+        } else {
+            PostClick(custom, kCustomInstall);
+        }
+        HWND message = WaitForMessage(setup);
+        ASSERT_NE(nullptr, message);
+        if (MessageText(message) == kExistingQuestion) {
+            PostClick(message, 1);  // yes
+            ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : custom; }, 10000));
+            message = WaitForMessage(setup);
+            ASSERT_NE(nullptr, message);
+        }
+        EXPECT_EQ(kPathMissingAgainText, MessageText(message));
+        PostClick(message, 1);
+        ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : custom; }, 10000));
+    }
+    PostMessageW(custom, WM_CLOSE, 0, 0);
+    const HWND quit = WaitForQuitDialog(setup);
+    ASSERT_NE(nullptr, quit);
+    PostClick(quit, 2);
+    ExpectExitZero(setup);
+    EXPECT_EQ("at the drive's root", ReadBytes(L"C:\\data\\vt-keep.txt"));
+    EXPECT_FALSE(fs::exists(L"C:\\vemtar.exe"));
+    EXPECT_FALSE(ReadRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString").has_value());
+    RemoveTree(L"C:\\data");
+}
+
+// Back and install in the custom-install window within one fade, in both orders: the directory
+// that was checked and confirmed is the one installed into. Back first: the install is not
+// taken, the welcome window comes back and installs its own directory. Install first (its
+// existing-folder question open): back is not taken, and yes installs the typed directory.
+TEST_F(Wizard, BackAndInstallTogetherInstallOnlyTheConfirmedDirectory) {
+    const fs::path typed = kRoot / L"exist";
+    for (const bool backFirst : {true, false}) {
+        SCOPED_TRACE(backFirst ? "back first" : "install first");
+        SetUp();
+        RemoveTree(typed);
+        WriteBytes(typed / L"keep.txt", "the user's");
+        RunningSetup setup({}, Env());
+        const HWND welcome = WaitForWelcome(setup);
+        ASSERT_NE(nullptr, welcome);
+        PostClick(welcome, kChangePath);
+        const HWND custom = WaitForCustom(setup, welcome);
+        ASSERT_NE(nullptr, custom);
+        ASSERT_TRUE(WaitForWindow([&] { return IsWindowVisible(welcome) ? HWND(nullptr) : welcome; }, 10000));
+        SetPathBoxText(custom, typed.wstring());
+        if (backFirst) {
+            PostClick(custom, kBack);
+            PostClick(custom, kCustomInstall);
+            ASSERT_TRUE(WaitForWindow([&] { return IsWindow(custom) ? HWND(nullptr) : welcome; }, 10000));
+            ASSERT_TRUE(WaitForWindow([&] { return IsWindowVisible(welcome) ? welcome : HWND(nullptr); }, 10000));
+            EXPECT_TRUE(WaitUntilOpaque(welcome, 10000));
+            EXPECT_EQ(nullptr, FindMarkedWindowOf(setup.ProcessId(), kMessageProperty));
+            PostClick(welcome, kFastInstall);
+            ExpectExitZero(setup);
+            EXPECT_EQ(149u, FilesUnder(dir_).size());
+            EXPECT_EQ(std::vector<std::string>{"keep.txt"}, FilesUnder(typed));
+            EXPECT_EQ(dir_.wstring(),
+                      ReadRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation").value_or(L""));
+        } else {
+            PostClick(custom, kCustomInstall);
+            const HWND question = WaitForMessage(setup);
+            ASSERT_NE(nullptr, question);
+            ASSERT_EQ(kExistingQuestion, MessageText(question));
+            PostClick(custom, kBack);
+            // A back notice would bring the welcome window up at once; it must not come.
+            EXPECT_EQ(nullptr, WaitForWindow([&] { return IsWindowVisible(welcome) ? welcome : HWND(nullptr); }, 3000));
+            PostClick(question, 1);  // yes
+            ExpectExitZero(setup);
+            EXPECT_FALSE(fs::exists(dir_));
+            EXPECT_EQ(150u, FilesUnder(typed).size());
+            EXPECT_EQ(typed.wstring(),
+                      ReadRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation").value_or(L""));
+        }
+    }
+    RemoveTree(typed);
+}
+
+// The folder browser asked for while the welcome window's fast install is being checked (its
+// running-product question open): nothing opens, the path box keeps its text, and the install
+// goes where the fast install checked.
+TEST_F(Wizard, BrowseWhileTheFastInstallIsCheckedChangesNothing) {
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    const fs::path productTrace = kRoot / L"product-trace.txt";
+    RunningProduct product(productTrace);
+    PostClick(welcome, kFastInstall);
+    const HWND question = WaitForMessage(setup);
+    ASSERT_NE(nullptr, question);
+    ASSERT_EQ(kProductQuestion, MessageText(question));
+
+    PostClick(custom, kBrowse);
+    const HWND browser = WaitForWindow([&] { return FindOwnedWindow(custom); }, 3000);
+    EXPECT_EQ(nullptr, browser);
+    if (browser) {  // choose the first folder offered (the desktop)
+        const HWND tree = FindWindowExW(browser, nullptr, L"SysTreeView32", nullptr);
+        if (tree) {
+            PostMessageW(tree, WM_KEYDOWN, VK_HOME, 0);
+            PostMessageW(tree, WM_KEYUP, VK_HOME, 0);
+        }
+        Sleep(300);
+        PostMessageW(browser, WM_COMMAND, IDOK, 0);
+        WaitForWindow([&] { return IsWindow(browser) ? HWND(nullptr) : custom; }, 10000);
+    }
+    EXPECT_EQ(dir_.wstring(), PathBoxText(custom));
+
+    PostClick(question, 1);  // yes, close the product
+    ExpectExitZero(setup);
+    EXPECT_EQ(149u, FilesUnder(dir_).size());
+    EXPECT_EQ(dir_.wstring(), ReadRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation").value_or(L""));
 }
 
 // A typed character code page 936 lacks is refused as illegal, never installed as a look-alike.

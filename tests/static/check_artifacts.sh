@@ -17,6 +17,9 @@ check() {
 # that name in a downloads folder would run inside the installer before its first instruction.
 known_dlls='^(advapi32|clbcatq|comdlg32|difxapi|gdi32|imagehlp|imm32|kernel32|msctf|msvcrt|normaliz|nsi|ole32|oleaut32|psapi|rpcrt4|sechost|setupapi|shell32|shlwapi|user32|wldap32|ws2_32)\.dll$'
 
+# The README's list of the DLLs setup.exe imports, in the DLL search paragraph.
+readme_dlls="$(sed -n 's/^DLL search\..*KnownDLLs on Windows 7 to 11\(.*\)checked by `static.BuildArtifacts`.*/\1/p' "$here/README.md")"
+
 for arch in i686 x86_64; do
     exe="$build/$arch/setup.exe"
     objdump="$arch-w64-mingw32-objdump"
@@ -27,6 +30,12 @@ for arch in i686 x86_64; do
     others="$($objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | grep -Ev "$known_dlls" | tr '\n' ' ' | sed 's/ $//')"
     check "$arch: imports only DLLs Windows always takes from System32${others:+ (also: $others)}" \
         "$([ -z "$others" ] && echo yes)"
+    unlisted=""
+    for dll in $($objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | sed 's/\.dll$//'); do
+        echo "$readme_dlls" | grep -q "\`$dll\`" || unlisted="$unlisted $dll"
+    done
+    check "$arch: the README's DLL list names every import${unlisted:+ (not:$unlisted)}" \
+        "$([ -n "$readme_dlls" ] && [ -z "$unlisted" ] && echo yes)"
 
     # No requested execution level: Windows' installer detection then asks for elevation.
     manifest="$("$here/tools/pe_resources.py" "$exe" 24 1)"

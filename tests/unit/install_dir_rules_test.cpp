@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 
+#include "../support/root_forms.h"
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
+#include "app/resolved_install_dir.h"
+#include "base/code_page.h"
 #include "engine/install_dir_forms.h"
 
 namespace {
@@ -201,43 +205,70 @@ TEST(InstallDirCheck, NarrowVerdicts) {
 }
 
 // A root would have the job remove its stale folders right below a drive or share: refused,
-// however it is written; a folder below one is accepted.
+// however it is written, by the silent modes' checks (narrow default, wide argument) and by the
+// rule the wizard applies; a folder below one is accepted.
 TEST(InstallDirCheck, RootsAreRefusedInEveryForm) {
-    struct Case {
-        const char* dir;
-        DirVerdict verdict;
-    } cases[] = {
-        {"\\", DirVerdict::Root},
-        {"/", DirVerdict::Root},
-        {"\\   ", DirVerdict::Root},
-        {"D:\\", DirVerdict::Root},
-        {"D:", DirVerdict::Root},
-        {"D:/", DirVerdict::Root},
-        {"d:\\\\", DirVerdict::Root},
-        {"C:\\.", DirVerdict::Root},
-        {"C:\\Games\\..", DirVerdict::Root},
-        {"C:\\Games\\..\\..\\.\\", DirVerdict::Root},
-        {"\\Games\\..", DirVerdict::Root},
-        {"\\\\server\\share", DirVerdict::Root},
-        {"\\\\server\\share\\", DirVerdict::Root},
-        {"\\\\server", DirVerdict::Root},
-        {"\\\\?\\C:\\", DirVerdict::Root},
-        {"D:\\Games", DirVerdict::Accepted},
-        {"D:Games", DirVerdict::Accepted},
-        {"\\Games", DirVerdict::Accepted},
-        {"C:\\Games\\..\\vemtar", DirVerdict::Accepted},
-        {"C:\\...", DirVerdict::Accepted},
-        {"\\\\server\\share\\vemtar", DirVerdict::Accepted},
-        {"\\\\?\\C:\\vemtar", DirVerdict::Accepted},
-        {"games", DirVerdict::Accepted},
-        {"..", DirVerdict::Accepted},
-        // A '\' that is the second byte of a double-byte character is no separator.
-        {"D:\\\xD3\x5C", DirVerdict::Accepted},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.verdict, CheckNarrowInstallDir(c.dir, 43)) << c.dir;
     char out[260];
-    for (const wchar_t* root : {L"\\", L"/", L"D:", L"D:\\", L"D:/", L"\\\\server\\share"})
-        EXPECT_EQ(DirVerdict::Root, AcceptDirectoryArgument(root, out, sizeof out, 43)) << root;
+    wchar_t wide[260];
+    for (const char* root : root_forms::kRoots) {
+        EXPECT_EQ(DirVerdict::Root, CheckNarrowInstallDir(root, 43)) << root;
+        EXPECT_TRUE(DirectoryNamesARoot(root)) << root;
+        // On the command line a '?' is blanked first, which takes "\\?\" out of the device
+        // namespace: "\\ \GLOBALROOT\..." is a share on a server that cannot exist.
+        if (std::strchr(root, '?')) continue;
+        ASSERT_TRUE(NarrowToWide(root, wide, 260));
+        EXPECT_EQ(DirVerdict::Root, AcceptResolvedDirectoryArgument(wide, out, sizeof out, 43)) << root;
+    }
+    for (const char* folder : root_forms::kFolders) {
+        EXPECT_EQ(DirVerdict::Accepted, CheckNarrowInstallDir(folder, 43)) << folder;
+        EXPECT_FALSE(DirectoryNamesARoot(folder)) << folder;
+        EXPECT_TRUE(IsFullyQualified(folder)) << folder;
+    }
+    // Relative directories are no roots by their bytes: each entry point resolves them first.
+    for (const char* relative : {"games", "..", "D:Games", "\\Games"}) {
+        EXPECT_EQ(DirVerdict::Accepted, CheckNarrowInstallDir(relative, 43)) << relative;
+        EXPECT_FALSE(IsFullyQualified(relative)) << relative;
+    }
+}
+
+// A relative directory is resolved against the current directory once, before the checks: one
+// that climbs to a root is a root, any other is accepted in its absolute form.
+TEST(InstallDirCheck, RelativeDirectoriesAreResolvedFirst) {
+    const std::filesystem::path cwd = L"C:\\vt-unit-cwd\\b";
+    std::filesystem::create_directories(cwd);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(cwd);
+    struct Case {
+        const wchar_t* dir;
+        DirVerdict verdict;
+        const char* accepted;
+    } cases[] = {
+        {L"..\\..", DirVerdict::Root, ""},
+        {L"..\\..\\..\\.", DirVerdict::Root, ""},
+        {L"x\\..\\..\\..\\", DirVerdict::Root, ""},
+        {L"..\\..  ", DirVerdict::Root, ""},
+        {L"C:", DirVerdict::Root, ""},
+        {L"\\", DirVerdict::Root, ""},
+        {L"rel\\vemtar", DirVerdict::Accepted, "C:\\vt-unit-cwd\\b\\rel\\vemtar"},
+        {L"..", DirVerdict::Accepted, "C:\\vt-unit-cwd"},
+        {L"C:x", DirVerdict::Accepted, "C:\\vt-unit-cwd\\b\\x"},
+        {L"\\vemtar", DirVerdict::Accepted, "C:\\vemtar"},
+        {L"D:\\Games\\..\\vemtar", DirVerdict::Accepted, "D:\\Games\\..\\vemtar"},  // as given
+    };
+    for (const Case& c : cases) {
+        char out[260] = {};
+        EXPECT_EQ(c.verdict, AcceptResolvedDirectoryArgument(c.dir, out, sizeof out, 43)) << c.dir;
+        if (c.verdict == DirVerdict::Accepted) {
+            EXPECT_STREQ(c.accepted, out);
+        }
+        char narrow[260] = {};
+        ASSERT_TRUE(WideToNarrow(c.dir, narrow, sizeof narrow));
+        EXPECT_EQ(c.verdict, CheckResolvedInstallDir(narrow, sizeof narrow, 43)) << c.dir;
+        if (c.verdict == DirVerdict::Accepted) {
+            EXPECT_STREQ(c.accepted, narrow);
+        }
+    }
+    std::filesystem::current_path(before);
 }
 
 TEST(InstallDirCheck, WideArguments) {
@@ -262,7 +293,8 @@ TEST(InstallDirCheck, WideArguments) {
 }
 
 // Directory arguments by length and form: the caller's buffer is never written past, and
-// relative and UNC directories are taken as given.
+// relative and UNC directories are taken as given by the byte checks (the silent modes resolve a
+// relative one before them).
 TEST(InstallDirCheck, ArgumentsByLengthAndForm) {
     const std::wstring base = L"C:\\";
     struct Case {

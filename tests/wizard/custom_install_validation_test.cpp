@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "../support/root_forms.h"
 #include "wizard/back_position.h"
 #include "wizard/custom_install_validation.h"
 
@@ -112,6 +113,22 @@ TEST(CustomInstallValidation, TableOfPaths) {
         EXPECT_EQ(c.verdict, ValidateCustomPath(c.trigger, dir, sizeof dir, probe));
         EXPECT_EQ(std::string(c.dir), std::string(dir));
         EXPECT_EQ(std::string(c.calls), probe.calls);
+    }
+}
+
+// Every form of a root, typed with either trigger, is refused before any folder is made, also
+// after yes to the existing-folder question: the job would remove its stale folders there.
+TEST(CustomInstallValidation, RootsAreRefusedInEveryFormBeforeAnyFolderIsMade) {
+    for (const char* root : root_forms::kRoots) {
+        for (const PathTrigger trigger : {kButton, kEnter}) {
+            char dir[260] = {};
+            std::strcpy(dir, root);
+            FakeProbe probe(true, true, true, 500);
+            const PathVerdict verdict = ValidateCustomPath(trigger, dir, sizeof dir, probe);
+            EXPECT_TRUE(verdict == PathVerdict::kPathMissing || verdict == PathVerdict::kIllegalCharacters)
+                << root << (trigger == kEnter ? " (Enter)" : "");
+            EXPECT_EQ(std::string::npos, probe.calls.find('C')) << root << (trigger == kEnter ? " (Enter)" : "");
+        }
     }
 }
 
