@@ -492,23 +492,27 @@ TEST_F(Wizard, CustomInstallTerminatesTheFirstRunningProduct) {
     EXPECT_EQ(1, int(first.Ended(0)) + int(second.Ended(0)));
 }
 
-// A stored location naming a root is not installed into: the fast install answers as for a
-// directory that does not exist, and nothing is written there.
+// A stored location naming a root, also a relative one that climbs to one from wherever the
+// wizard runs, is not installed into: the fast install answers as for a directory that does not
+// exist, and nothing is written there.
 TEST_F(Wizard, AStoredRootIsNotInstalledInto) {
     const wchar_t kPathMissingText[] = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n\u8bf7\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";
-    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", L"C:\\");
-    RunningSetup setup({}, Env());
-    const HWND welcome = WaitForWelcome(setup);
-    ASSERT_NE(nullptr, welcome);
-    PostClick(welcome, kFastInstall);
-    const HWND message = WaitForMessage(setup);
-    ASSERT_NE(nullptr, message);
-    EXPECT_EQ(kPathMissingText, MessageText(message));
-    PostClick(message, 1);
-    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : welcome; }, 10000));
-    CancelAndExpectExit(setup, welcome);
-    EXPECT_FALSE(fs::exists(L"C:\\vemtar.exe"));
-    EXPECT_EQ(0u, CountTrace(trace_, L"", L"/4 quickinstall"));
+    for (const wchar_t* stored : {L"C:\\", L"C:\\Windows\\..", L"..\\..\\..\\..\\..\\.."}) {
+        SCOPED_TRACE(fs::path(stored).string());
+        SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", stored);
+        RunningSetup setup({}, Env());
+        const HWND welcome = WaitForWelcome(setup);
+        ASSERT_NE(nullptr, welcome);
+        PostClick(welcome, kFastInstall);
+        const HWND message = WaitForMessage(setup);
+        ASSERT_NE(nullptr, message);
+        EXPECT_EQ(kPathMissingText, MessageText(message));
+        PostClick(message, 1);
+        ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : welcome; }, 10000));
+        CancelAndExpectExit(setup, welcome);
+        EXPECT_FALSE(fs::exists(L"C:\\vemtar.exe"));
+        EXPECT_EQ(0u, CountTrace(trace_, L"", L"/4 quickinstall"));
+    }
 }
 
 // A drive's root typed in any form is refused with the path message, also after yes to the
