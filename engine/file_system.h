@@ -11,9 +11,3 @@ bool IsFolder(const wchar_t* path);
 // separator. A '/' prefix that cannot be made is logged; either pass stops at its first failure
 // and returns false.
 bool CreatePathDirectories(const wchar_t* path);
-
-// Removes a folder and everything in it. Junctions and symbolic links to folders are removed as
-// links and never followed. Failures are passed over; the folder stays when something inside
-// stays. The folder is never current while it is removed: the process's current directory is
-// on C:\ meanwhile and comes back afterwards, unless it lay inside the removed tree.
-void DeleteDirectoryTree(const wchar_t* folder);
