@@ -7,6 +7,7 @@
 
 #include "../support/install_effects.h"
 #include "../support/setup_runner.h"
+#include "../support/unix_link.h"
 
 namespace e2e {
 namespace {
@@ -228,6 +229,49 @@ TEST_F(FullInstall, LaunchRulesStartTheProductOnce) {
         EXPECT_NE(std::wstring::npos, trace[0].commandLine.find(L"startinstall"));
     }
     RemoveTree(defaultDir);
+}
+
+// The user owns the quick-launch folder and everything in it: one made a link to a folder the
+// user may not write (the all-users StartUp folder, whose programs start at every user's logon)
+// gets nothing from the elevated installer; the other shortcuts are still made.
+TEST_F(FullInstall, PerUserShortcutFolderThatIsALinkIsLeftOut) {
+    const fs::path startup = SpecialFolder(CSIDL_COMMON_STARTUP);
+    const fs::path elsewhere = kRoot / L"elsewhere";
+    struct Case {
+        const char* what;
+        fs::path linked;   // made a link to target
+        fs::path target;
+        fs::path written;  // the per-user shortcut still written, or empty
+    } cases[] = {
+        {"the pinned-taskbar folder", PinnedFolder(), startup, QuickLaunchFolder() / (kName + L".lnk")},
+        {"the quick-launch folder", QuickLaunchFolder(), elsewhere, {}},
+    };
+    const fs::path saved = QuickLaunchFolder().wstring() + L"-saved";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetEarlierInstalls();
+        RemoveTree(elsewhere);
+        fs::create_directories(elsewhere / L"User Pinned" / L"TaskBar");
+        fs::create_directories(startup);
+        std::error_code ignored;
+        fs::remove(startup / (kName + L".lnk"), ignored);
+        ASSERT_TRUE(MoveFileW(c.linked.c_str(), saved.c_str())) << GetLastError();
+        ASSERT_TRUE(MakeUnixLink(c.linked, c.target));
+
+        const RunResult run = Install({L"/verysilent", L"x", dir_.wstring(), L"0"});
+        const std::vector<std::wstring> inTarget = FileNamesIn(c.target);
+        const std::vector<std::wstring> inTargetPinned = FileNamesIn(c.target / L"User Pinned" / L"TaskBar");
+        const bool writtenThere = c.written.empty() || fs::exists(c.written);
+        ASSERT_TRUE(RemoveUnixPath(c.linked));
+        ASSERT_TRUE(MoveFileW(saved.c_str(), c.linked.c_str())) << GetLastError();
+
+        EXPECT_EQ(2u, run.exitCode);
+        EXPECT_EQ(0, std::count(inTarget.begin(), inTarget.end(), kName + L".lnk"));
+        EXPECT_EQ(0, std::count(inTargetPinned.begin(), inTargetPinned.end(), kName + L".lnk"));
+        EXPECT_TRUE(writtenThere);
+        EXPECT_TRUE(fs::exists(DesktopFolder() / (kName + L".lnk")));
+    }
+    RemoveTree(elsewhere);
 }
 
 TEST_F(FullInstall, InnoSetupLeftoversAreCleanedUp) {
