@@ -12,8 +12,7 @@ bool IsFolder(const wchar_t* path);
 // and returns false.
 bool CreatePathDirectories(const wchar_t* path);
 
-// Removes a folder and everything in it. Junctions and symbolic links to folders are removed as
-// links and never followed. Failures are passed over; the folder stays when something inside
-// stays. The folder is never current while it is removed: the process's current directory is
-// on C:\ meanwhile and comes back afterwards, unless it lay inside the removed tree.
-void DeleteDirectoryTree(const wchar_t* folder);
+// True when path itself, or a folder on the way to it, is a reparse point (a junction, a
+// symbolic link, a mount point); a part that does not exist is none. A path too long to check
+// counts as one.
+bool HasReparsePointOnTheWay(const wchar_t* path);

@@ -6,22 +6,8 @@
 #include "engine/file_system.h"
 #include "engine/path_table.h"
 #include "engine/payload_files.h"
-
-namespace {
-
-// A stale folder that is itself a junction or symbolic link may point anywhere: only the link
-// goes, never what it points to.
-void RemoveStaleFolder(const wchar_t* folder) {
-    const DWORD attributes = GetFileAttributesW(folder);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        RemoveDirectoryW(folder);
-        return;
-    }
-    DeleteDirectoryTree(folder);
-}
-
-}  // namespace
+#include "engine/payload_links.h"
+#include "engine/tree_removal.h"
 
 bool ExtractPayloadResource(WORD id, const wchar_t* type, const wchar_t* path) {
     const PayloadBytes payload = FindPayload(id, type);
@@ -39,7 +25,7 @@ void RemoveStaleFiles(const char* jobFormDir) {
         const size_t length = wcslen(path);
         if (length > 0 && path[length - 1] == L'/') {
             path[length - 1] = L'\0';
-            RemoveStaleFolder(path);
+            DeleteDirectoryTree(path);  // a stale folder that is a link loses the link only
         } else {
             DeleteFileW(path);
         }
@@ -51,6 +37,7 @@ void ExtractAllPayload(const char* jobFormDir) {
     FolderMaker folders;
     for (int32_t i = 0; i < PayloadManifest.count; ++i) {
         if (!JoinInstallPath(jobFormDir, PayloadManifest.entries[i], path, MAX_PATH)) continue;
+        if (!ClearLinksOnTheWay(jobFormDir, PayloadManifest.entries[i], path)) continue;
         folders.MakeFoldersOf(path);
         ExtractPayloadResource(WORD(kFirstPayloadId + i), kPayloadType, path);
     }

@@ -19,6 +19,8 @@ size_t FolderPartLength(const wchar_t* path) {
     return length;
 }
 
+constexpr DWORD kPayloadFileFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+
 }  // namespace
 
 const wchar_t kPayloadType[] = L"IVT";
@@ -60,16 +62,17 @@ PayloadBytes FindPayload(WORD id, const wchar_t* type) {
 }
 
 // A fresh install only ever creates files, and replacing first truncates the old file, freeing
-// its clusters before the new bytes are written.
+// its clusters before the new bytes are written. A link put at the path after the extraction
+// removed the links in the way is opened itself, never followed to its target.
 HANDLE CreatePayloadFile(const wchar_t* path) {
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, kPayloadFileFlags, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
-    return CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kPayloadFileFlags, nullptr);
 }
 
 bool WriteEmptyFile(const wchar_t* path) {
     ScopedHandle file(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                  CREATE_ALWAYS, kPayloadFileFlags, nullptr));
     return file.IsValid();
 }
 

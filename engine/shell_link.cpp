@@ -34,3 +34,24 @@ void WriteShellLink(const wchar_t* target, const wchar_t* linkPath, const wchar_
     link->SetShowCmd(SW_SHOWNORMAL);
     file->Save(linkPath, TRUE);
 }
+
+bool ReadShellLinkTarget(const wchar_t* linkPath, wchar_t* out, size_t outUnits) {
+    if (outUnits == 0) return false;
+    out[0] = L'\0';
+    ScopedComInit com;
+    ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.ReceiveAny()))) {
+        return false;
+    }
+    ComPtr<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.ReceiveAny())) || FAILED(file->Load(linkPath, STGM_READ))) {
+        return false;
+    }
+    wchar_t target[kShellPathUnits] = {};
+    if (link->GetPath(target, int(kShellPathUnits), nullptr, 0) != S_OK || target[0] == L'\0') return false;
+    if (!CopyBounded(out, outUnits, target)) {
+        out[0] = L'\0';
+        return false;
+    }
+    return true;
+}

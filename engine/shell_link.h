@@ -13,3 +13,8 @@ void WriteShellLink(const wchar_t* target, const wchar_t* linkPath, const wchar_
 // The target up to (not including) its last backslash; the whole target when it has none.
 // False, with an empty result, when the target does not fit in outUnits.
 bool WorkingDirectoryOf(const wchar_t* target, wchar_t* out, size_t outUnits);
+
+// The target path of the shortcut file linkPath into out; false, with an empty result, when the
+// file is no shell link, has no target path or it does not fit outUnits. COM is initialised for
+// the call.
+bool ReadShellLinkTarget(const wchar_t* linkPath, wchar_t* out, size_t outUnits);

@@ -51,34 +51,40 @@ void WriteShortcut(std::initializer_list<const wchar_t*> targetParts, std::initi
 }
 
 // Unpins and deletes the shortcuts of an earlier installation, writes the quick-launch shortcut,
-// pins it where the shell still can, and writes the pinned-taskbar file afresh.
+// pins it where the shell still can, and writes the pinned-taskbar file afresh. The folders are
+// the user's own: a path with a junction or link on the way (the pinned folder made a link to
+// the all-users StartUp folder, say) is left out, shortcut, deletion and pinning alike.
 void ReplaceQuickLaunchShortcuts(const wchar_t* target, const wchar_t* shortcutName) {
     wchar_t quickLaunch[kSpecialFolderUnits];
     if (!SpecialFolderPath(CSIDL_APPDATA, quickLaunch, kSpecialFolderUnits)) return;
     wchar_t quickLaunchLink[kShellPathUnits];
     wchar_t pinnedLink[kShellPathUnits];
-    const bool quickLaunchFits =
-        JoinPath(quickLaunchLink, kShellPathUnits, {quickLaunch, L"\\", shortcutName, L".lnk"});
-    const bool pinnedFits = JoinPath(pinnedLink, kShellPathUnits, {quickLaunch, kPinnedTaskbar, shortcutName, L".lnk"});
+    const bool quickLaunchUsable =
+        JoinPath(quickLaunchLink, kShellPathUnits, {quickLaunch, L"\\", shortcutName, L".lnk"}) &&
+        !HasReparsePointOnTheWay(quickLaunchLink);
+    const bool pinnedUsable =
+        JoinPath(pinnedLink, kShellPathUnits, {quickLaunch, kPinnedTaskbar, shortcutName, L".lnk"}) &&
+        !HasReparsePointOnTheWay(pinnedLink);
 
-    if (quickLaunchFits && PathExists(quickLaunchLink)) {
+    if (quickLaunchUsable && PathExists(quickLaunchLink)) {
         RunTaskbarVerb(L"taskbarunpin", quickLaunchLink);
         DeleteFileW(quickLaunchLink);
-        if (pinnedFits && PathExists(pinnedLink)) {
+        if (pinnedUsable && PathExists(pinnedLink)) {
             RunTaskbarVerb(L"taskbarunpin", pinnedLink);
             DeleteFileW(pinnedLink);
         }
     }
-    if (quickLaunchFits) WriteShellLink(target, quickLaunchLink, L"-e=5");
+    if (quickLaunchUsable) WriteShellLink(target, quickLaunchLink, L"-e=5");
 
     unsigned majorVersion = 0;
     const bool versionKnown = QueryMajorVersion(&majorVersion);
-    if (quickLaunchFits && ShouldPinToTaskbar(versionKnown, majorVersion)) {
+    // Pinning writes into the pinned folder too.
+    if (quickLaunchUsable && pinnedUsable && ShouldPinToTaskbar(versionKnown, majorVersion)) {
         RunTaskbarVerb(L"taskbarpin", quickLaunchLink);
     }
 
     // Whatever pinning put there is replaced by the installer's own shortcut.
-    if (!pinnedFits) return;
+    if (!pinnedUsable) return;
     DeleteFileW(pinnedLink);
     WriteShellLink(target, pinnedLink, L"-e=5");
 }

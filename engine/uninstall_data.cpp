@@ -9,10 +9,12 @@
 #include "base/handles.h"
 #include "engine/build_settings.h"
 #include "engine/file_system.h"
+#include "engine/folder_membership.h"
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
 #include "engine/registry_view.h"
+#include "engine/shell_link.h"
 #include "engine/special_folders.h"
 #include "engine/uninstall_key.h"
 
@@ -50,6 +52,41 @@ PreviousInstallFields ReadPreviousInstallFile(const wchar_t* dir) {
     return ParsePreviousInstallHeader(header, read);
 }
 
+// A REG_SZ value of an open key into out (up to its first NUL); false when it is missing, of
+// another type or longer than outUnits.
+bool ReadStringValue(HKEY key, const wchar_t* name, wchar_t* out, size_t outUnits) {
+    DWORD type = REG_NONE;
+    DWORD size = DWORD((outUnits - 1) * sizeof(wchar_t));
+    std::memset(out, 0, outUnits * sizeof(wchar_t));
+    return RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(out), &size) == ERROR_SUCCESS &&
+           type == REG_SZ;
+}
+
+// True when the uninstall entry's InstallLocation, or else its uninstaller's folder, is installDir.
+bool EntryBelongsTo(const wchar_t* keyPath, const wchar_t* installDir) {
+    ScopedKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE | kRegistryView, key.Receive()) != ERROR_SUCCESS)
+        return false;
+    wchar_t value[kUninstallKeyUnits];
+    wchar_t folder[kUninstallKeyUnits];
+    if (ReadStringValue(key.Get(), L"InstallLocation", value, kUninstallKeyUnits) && value[0] != L'\0')
+        return IsSameFolder(value, installDir);
+    return ReadStringValue(key.Get(), L"UninstallString", value, kUninstallKeyUnits) &&
+           ProgramFolderOfCommand(value, folder, kUninstallKeyUnits) && IsSameFolder(folder, installDir);
+}
+
+// Deletes the desktop entry only when it is a shell link (a plain file, not a link of the file
+// system) whose target lies in installDir.
+void DeleteShortcutInto(const wchar_t* link, const wchar_t* installDir) {
+    const DWORD attributes = GetFileAttributesW(link);
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return;
+    }
+    wchar_t target[kShellPathUnits];
+    if (ReadShellLinkTarget(link, target, kShellPathUnits) && LiesInFolder(target, installDir)) DeleteFileW(link);
+}
+
 }  // namespace
 
 size_t BuildUninstallData(char* out, size_t outSize) {
@@ -66,7 +103,7 @@ size_t BuildUninstallData(char* out, size_t outSize) {
     return kUninstallDataSize;
 }
 
-void RemoveUninstallKeys(const wchar_t* id) {
+void RemoveUninstallKeys(const wchar_t* id, const wchar_t* installDir) {
     // The id comes from a file in the install directory: it may only name a key of its own.
     if (!IsPlainName(id)) return;
     wchar_t key[kUninstallKeyUnits];
@@ -75,8 +112,8 @@ void RemoveUninstallKeys(const wchar_t* id) {
         !JoinPath(innoKey, kUninstallKeyUnits, {key, kUninstallKeySuffix})) {
         return;
     }
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key, kRegistryView, 0);
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, innoKey, kRegistryView, 0);
+    if (EntryBelongsTo(key, installDir)) RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key, kRegistryView, 0);
+    if (EntryBelongsTo(innoKey, installDir)) RegDeleteKeyExW(HKEY_LOCAL_MACHINE, innoKey, kRegistryView, 0);
 }
 
 void CleanPreviousRegistration(const wchar_t* wideInstallDir) {
@@ -84,7 +121,7 @@ void CleanPreviousRegistration(const wchar_t* wideInstallDir) {
     if (fields.id[0] == '\0') return;
     wchar_t id[kIdUnits];
     NarrowToWide(fields.id, id, kIdUnits);  // an id that cannot be converted is empty: no key
-    RemoveUninstallKeys(id);
+    RemoveUninstallKeys(id, wideInstallDir);
 }
 
 void WriteUninstallData(const wchar_t* wideInstallDir) {
@@ -127,7 +164,9 @@ void RemoveStaleShortcuts(const wchar_t* wideFinalDir) {
     NarrowToWide(fields.id, id, kIdUnits);
     if (std::strncmp(fields.name, "Inno", 4) != 0 && IsPlainName(name) &&
         JoinPath(link, kDesktopFileUnits, {desktop, L"\\", name})) {
-        DeleteFileW(link);
+        DeleteShortcutInto(link, wideFinalDir);
     }
-    if (IsPlainName(id) && JoinPath(link, kDesktopFileUnits, {desktop, L"\\", id, L".lnk"})) DeleteFileW(link);
+    if (IsPlainName(id) && JoinPath(link, kDesktopFileUnits, {desktop, L"\\", id, L".lnk"})) {
+        DeleteShortcutInto(link, wideFinalDir);
+    }
 }

@@ -14,9 +14,12 @@ size_t BuildUninstallData(char* out, size_t outSize);
 void CleanPreviousRegistration(const wchar_t* wideInstallDir);
 void WriteUninstallData(const wchar_t* wideInstallDir);
 // Deletes the all-users desktop shortcuts named by the previous-installation file in the wide
-// final form of the install directory.
+// final form of the install directory. The file lies in a folder others may write to: an entry
+// goes only when it is a shell link whose target lies in this install directory.
 void RemoveStaleShortcuts(const wchar_t* wideFinalDir);
 
-// Deletes HKLM\...\Uninstall\<id> and then <id>_is1 (keys with subkeys stay). An id longer than a
-// key name may be names no key and is passed over.
-void RemoveUninstallKeys(const wchar_t* id);
+// Deletes HKLM\...\Uninstall\<id> and then <id>_is1 (keys with subkeys stay). Each goes only when
+// its InstallLocation, or else the folder of its UninstallString's program, is installDir: the
+// id comes from a file in the install directory and may name another product's entry. An id
+// longer than a key name may be names no key and is passed over.
+void RemoveUninstallKeys(const wchar_t* id, const wchar_t* installDir);

@@ -208,8 +208,9 @@ TEST(BadPreviousInstallFile, DamagedFilesNeverReachBeyondWhatTheyName) {
             WriteBytes(desktop / L"vt-decoy.lnk", "not named");
             SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\vt-decoy", L"DisplayName", L"decoy");
             if (!c.namedKey.empty()) {
-                SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + c.namedKey, L"DisplayName", L"old");
-                WriteBytes(desktop / (c.namedKey + L".lnk"), "named");
+                // An entry and a shortcut that belong to this directory, so the names alone decide.
+                SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + c.namedKey, L"InstallLocation", dir.wstring());
+                ASSERT_TRUE(WriteShortcut(desktop / (c.namedKey + L".lnk"), dir / L"vemtar.exe"));
             }
 
             EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0"}).exitCode);

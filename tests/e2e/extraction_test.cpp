@@ -8,6 +8,7 @@
 
 #include "../support/install_effects.h"
 #include "../support/setup_runner.h"
+#include "../support/unix_link.h"
 
 namespace e2e {
 namespace {
@@ -106,6 +107,44 @@ TEST(Extraction, ExactTreeFolderLinesInOrderNothingLeftOpen) {
     ASSERT_TRUE(MoveFileW(dir.c_str(), moved.c_str())) << GetLastError();
     EXPECT_TRUE(fs::exists(moved / L"vemtar.exe"));
     RemoveTree(kRoot);
+}
+
+// A junction or directory link at a payload folder, or a file link at a payload path, made by
+// anyone who can write into the install directory: the elevated installer writes nothing
+// through it. Where the system cannot remove the link (Wine 8), the files behind it are passed
+// over; every other file is written.
+TEST(Extraction, NeverWritesThroughALink) {
+    SKIP_UNLESS_SETUP_RUNS();
+    struct Case {
+        const char* what;
+        const wchar_t* link;      // below the install directory
+        const wchar_t* bait;      // a file in the link's target named like the payload file there
+        const char* writtenFile;  // a payload file outside the link, written as usual
+    } cases[] = {
+        {"a directory link at a payload folder", L"plugins", L"plugins-target\\vtplug1.dll", "drivers/vtnet.sys"},
+        {"a directory link below a stale payload folder", L"skin\\default", L"default-target\\main.png",
+         "skin/classic/main.png"},
+        {"a file link at a payload path", L"vemtar.ini", L"other.ini", "update.ini"},
+    };
+    const fs::path dir = kRoot / L"linked";
+    const fs::path outside = kRoot / L"outside";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(RemoveUnixPath(kRoot));  // links of the case before included
+        fs::create_directories((dir / c.link).parent_path());
+        const fs::path bait = outside / c.bait;
+        fs::create_directories(bait.parent_path());
+        WriteBytes(bait, "another user's bytes");
+        const fs::path target = fs::path(c.bait).has_parent_path() ? bait.parent_path() : bait;
+        ASSERT_TRUE(MakeUnixLink(dir / c.link, target));
+        const std::vector<std::string> outsideBefore = FilesUnder(outside);
+
+        EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
+        EXPECT_TRUE(SameBytes("another user's bytes", ReadBytes(bait)));
+        EXPECT_EQ(outsideBefore, FilesUnder(outside));
+        EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / c.writtenFile), ReadBytes(dir / fs::u8path(c.writtenFile))));
+    }
+    EXPECT_TRUE(RemoveUnixPath(kRoot));
 }
 
 }  // namespace

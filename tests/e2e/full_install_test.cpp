@@ -7,6 +7,7 @@
 
 #include "../support/install_effects.h"
 #include "../support/setup_runner.h"
+#include "../support/unix_link.h"
 
 namespace e2e {
 namespace {
@@ -230,15 +231,112 @@ TEST_F(FullInstall, LaunchRulesStartTheProductOnce) {
     RemoveTree(defaultDir);
 }
 
+// The user owns the quick-launch folder and everything in it: one made a link to a folder the
+// user may not write (the all-users StartUp folder, whose programs start at every user's logon)
+// gets nothing from the elevated installer; the other shortcuts are still made.
+TEST_F(FullInstall, PerUserShortcutFolderThatIsALinkIsLeftOut) {
+    const fs::path startup = SpecialFolder(CSIDL_COMMON_STARTUP);
+    const fs::path elsewhere = kRoot / L"elsewhere";
+    struct Case {
+        const char* what;
+        fs::path linked;   // made a link to target
+        fs::path target;
+        fs::path written;  // the per-user shortcut still written, or empty
+    } cases[] = {
+        {"the pinned-taskbar folder", PinnedFolder(), startup, QuickLaunchFolder() / (kName + L".lnk")},
+        {"the quick-launch folder", QuickLaunchFolder(), elsewhere, {}},
+    };
+    const fs::path saved = QuickLaunchFolder().wstring() + L"-saved";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetEarlierInstalls();
+        RemoveTree(elsewhere);
+        fs::create_directories(elsewhere / L"User Pinned" / L"TaskBar");
+        fs::create_directories(startup);
+        std::error_code ignored;
+        fs::remove(startup / (kName + L".lnk"), ignored);
+        ASSERT_TRUE(MoveFileW(c.linked.c_str(), saved.c_str())) << GetLastError();
+        ASSERT_TRUE(MakeUnixLink(c.linked, c.target));
+
+        const RunResult run = Install({L"/verysilent", L"x", dir_.wstring(), L"0"});
+        const std::vector<std::wstring> inTarget = FileNamesIn(c.target);
+        const std::vector<std::wstring> inTargetPinned = FileNamesIn(c.target / L"User Pinned" / L"TaskBar");
+        const bool writtenThere = c.written.empty() || fs::exists(c.written);
+        ASSERT_TRUE(RemoveUnixPath(c.linked));
+        ASSERT_TRUE(MoveFileW(saved.c_str(), c.linked.c_str())) << GetLastError();
+
+        EXPECT_EQ(2u, run.exitCode);
+        EXPECT_EQ(0, std::count(inTarget.begin(), inTarget.end(), kName + L".lnk"));
+        EXPECT_EQ(0, std::count(inTargetPinned.begin(), inTargetPinned.end(), kName + L".lnk"));
+        EXPECT_TRUE(writtenThere);
+        EXPECT_TRUE(fs::exists(DesktopFolder() / (kName + L".lnk")));
+    }
+    RemoveTree(elsewhere);
+}
+
+// An earlier installation's data file lies in the install directory, which others may write to:
+// the desktop entry and the uninstall entries it names go only when they belong to this
+// directory, never another product's or a user's file.
+TEST_F(FullInstall, AnEarlierDataFileRemovesOnlyItsOwn) {
+    const std::wstring id = L"VtForeign";
+    const fs::path other = kRoot / L"other";
+    struct Case {
+        const char* what;
+        std::string nameField;
+        std::wstring desktopFile;
+        fs::path shortcutTarget;  // empty: the desktop file holds plain bytes
+        std::wstring location;    // InstallLocation of <id>, or empty
+        std::wstring uninstaller; // UninstallString of <id>_is1, or empty
+        bool desktopGoes, keysGo;
+    } cases[] = {
+        {"a plain file named by the first field", "vt-notes.docx", L"vt-notes.docx", {}, L"", L"", false, false},
+        {"another product's shortcut and entries", "", id + L".lnk", other / L"app.exe", other.wstring(),
+         L"\"" + other.wstring() + L"\\unins000.exe\"", false, false},
+        {"the earlier installation's own", "", id + L".lnk", dir_ / L"vemtar.exe", dir_.wstring() + L"\\",
+         L"\"" + dir_.wstring() + L"\\unins000.exe\" /SILENT", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(dir_);
+        std::string data(448, '\0');
+        data.replace(0, c.nameField.size(), c.nameField);
+        data.replace(64, id.size(), std::string(id.begin(), id.end()));
+        WriteBytes(dir_ / L"unins000.dat", data);
+        const fs::path desktopFile = DesktopFolder() / c.desktopFile;
+        if (c.shortcutTarget.empty()) {
+            WriteBytes(desktopFile, "a user's document");
+        } else {
+            ASSERT_TRUE(WriteShortcut(desktopFile, c.shortcutTarget));
+        }
+        const std::wstring key = kUninstallRoot + L"\\" + id;
+        SetRegistryString(HKEY_LOCAL_MACHINE, key, L"DisplayName", id);
+        SetRegistryString(HKEY_LOCAL_MACHINE, key + L"_is1", L"DisplayName", id);
+        if (!c.location.empty()) SetRegistryString(HKEY_LOCAL_MACHINE, key, L"InstallLocation", c.location);
+        if (!c.uninstaller.empty())
+            SetRegistryString(HKEY_LOCAL_MACHINE, key + L"_is1", L"UninstallString", c.uninstaller);
+
+        EXPECT_EQ(2u, Install({L"/verysilent", L"x", dir_.wstring(), L"0"}).exitCode);
+        EXPECT_EQ(!c.desktopGoes, fs::exists(desktopFile));
+        EXPECT_EQ(!c.keysGo, RegistryKeyExists(HKEY_LOCAL_MACHINE, key));
+        EXPECT_EQ(!c.keysGo, RegistryKeyExists(HKEY_LOCAL_MACHINE, key + L"_is1"));
+        std::error_code ignored;
+        fs::remove(desktopFile, ignored);
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, key);
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, key + L"_is1");
+    }
+}
+
 TEST_F(FullInstall, InnoSetupLeftoversAreCleanedUp) {
     const std::wstring id = L"VemtarOld";
     std::string inno(448, '\0');
     inno.replace(0, 28, "Inno Setup Uninstall Log (b)");
     inno.replace(64, 9, "VemtarOld");
     WriteBytes(dir_ / L"unins000.dat", inno);
-    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + id, L"DisplayName", id);
-    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + id + L"_is1", L"DisplayName", id);
-    WriteBytes(DesktopFolder() / (id + L".lnk"), "old shortcut");
+    // What that installer left: its entries name this directory, its shortcut points into it.
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + id, L"InstallLocation", dir_.wstring() + L"\\");
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + id + L"_is1", L"UninstallString",
+                      L"\"" + dir_.wstring() + L"\\unins000.exe\"");
+    ASSERT_TRUE(WriteShortcut(DesktopFolder() / (id + L".lnk"), dir_ / L"vemtar.exe"));
     WriteBytes(DesktopFolder() / L"Inno Setup Uninstall Log (b)", "not a shortcut");
 
     ASSERT_EQ(2u, Install({L"/verysilent", L"x", dir_.wstring(), L"0"}).exitCode);

@@ -113,6 +113,21 @@ Shortcut ReadShortcut(const fs::path& link) {
     return shortcut;
 }
 
+bool WriteShortcut(const fs::path& link, const fs::path& target) {
+    const HRESULT com = CoInitialize(nullptr);
+    IShellLinkW* shellLink = nullptr;
+    IPersistFile* file = nullptr;
+    const bool written = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                                    reinterpret_cast<void**>(&shellLink))) &&
+                         SUCCEEDED(shellLink->SetPath(target.c_str())) &&
+                         SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+                         SUCCEEDED(file->Save(link.c_str(), TRUE));
+    if (file) file->Release();
+    if (shellLink) shellLink->Release();
+    if (SUCCEEDED(com)) CoUninitialize();
+    return written;
+}
+
 fs::path SpecialFolder(int csidl) {
     wchar_t path[MAX_PATH];
     if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return fs::path();

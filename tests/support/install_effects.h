@@ -36,6 +36,8 @@ struct Shortcut {
     int showCmd = 0;
 };
 Shortcut ReadShortcut(const fs::path& link);
+// A shell link to target at link, as another installer would leave one; false when not written.
+bool WriteShortcut(const fs::path& link, const fs::path& target);
 
 fs::path SpecialFolder(int csidl);
 

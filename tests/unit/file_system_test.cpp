@@ -12,6 +12,8 @@
 #include "engine/file_system.h"
 #include "engine/install_log.h"
 #include "engine/payload_extraction.h"
+#include "engine/tree_removal.h"
+#include "support/unix_link.h"
 
 namespace fs = std::filesystem;
 
@@ -133,6 +135,70 @@ TEST(DeleteDirectoryTree, ReachesEntriesPastMaxPath) {
     DeleteDirectoryTree((base / L"victim").c_str());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(deepFile.c_str()));
     EXPECT_FALSE(fs::exists(base / L"victim"));
+}
+
+// Swaps a folder of the tree for a link to a folder outside it the first time the walk has
+// listed a given folder, before it removes that folder's entries: the moment a path-based walk
+// would follow the link.
+struct LinkSwap {
+    fs::path listed;   // the folder whose listing triggers the swap
+    fs::path swapped;  // renamed away, a link to outside put in its place
+    fs::path outside;
+    bool triggered = false;
+    bool renamed = false;
+};
+
+bool NamesFolder(const wchar_t* walked, const fs::path& folder) {
+    std::wstring path = walked;
+    if (path.rfind(L"\\\\?\\", 0) == 0) path.erase(0, 4);
+    for (wchar_t& c : path) c = c == L'/' ? L'\\' : wchar_t(towlower(c));
+    std::wstring expected = folder.wstring();
+    for (wchar_t& c : expected) c = wchar_t(towlower(c));
+    return path == expected;
+}
+
+void SwapForALink(void* context, const wchar_t* folder) {
+    LinkSwap& swap = *static_cast<LinkSwap*>(context);
+    if (swap.triggered || !NamesFolder(folder, swap.listed)) return;
+    swap.triggered = true;
+    // A walk that holds the folder open without delete sharing makes this rename fail.
+    swap.renamed = MoveFileW(swap.swapped.c_str(), (swap.swapped.wstring() + L"-moved").c_str()) != 0;
+    if (swap.renamed) {
+        EXPECT_TRUE(e2e::MakeUnixLink(swap.swapped, swap.outside));
+    }
+}
+
+TEST(DeleteDirectoryTree, NeverFollowsALinkSwappedInDuringTheWalk) {
+    struct Case {
+        const char* what;
+        const wchar_t* listed;  // below the tree
+        const wchar_t* swapped;
+    } cases[] = {
+        {"the folder being walked", L"data", L"data"},
+        {"a listed folder not yet entered", L"", L"data"},
+        {"a folder two levels down, listed", L"data", L"data\\games"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path base = kRoot / L"race";
+        ASSERT_TRUE(e2e::RemoveUnixPath(base));  // a link left by an earlier run included
+        FreshFolder(L"race");
+        const fs::path tree = base / L"tree";
+        fs::create_directories(tree / L"data" / L"games");
+        WriteAll(tree / L"data" / L"victim.txt", "stale");
+        WriteAll(tree / L"data" / L"games" / L"victim.txt", "stale");
+        fs::create_directories(base / L"outside" / L"games");
+        WriteAll(base / L"outside" / L"victim.txt", "another user's file");
+        WriteAll(base / L"outside" / L"games" / L"victim.txt", "another user's file");
+
+        LinkSwap swap{c.listed[0] ? tree / c.listed : tree, tree / c.swapped, base / L"outside"};
+        const TreeWalkObserver observer = {SwapForALink, &swap};
+        DeleteDirectoryTree(tree.c_str(), &observer);
+
+        EXPECT_TRUE(swap.triggered);
+        EXPECT_EQ("another user's file", ReadAll(base / L"outside" / L"victim.txt"));
+        EXPECT_EQ("another user's file", ReadAll(base / L"outside" / L"games" / L"victim.txt"));
+    }
 }
 
 TEST(ExtractPayloadResource, WritesTheResourceBytes) {

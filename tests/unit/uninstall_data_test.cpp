@@ -1,8 +1,10 @@
 // The uninstall data file's layout and the reader of previous-installation files.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
+#include "engine/folder_membership.h"
 #include "engine/uninstall_data.h"
 
 namespace {
@@ -65,6 +67,49 @@ TEST(UninstallData, OnlyPlainNamesNameAFileOrKey) {
     for (const wchar_t* plain : {L"Vemtar.lnk", L"{ABC-123}_x", L"a b.c"}) EXPECT_TRUE(IsPlainName(plain)) << plain;
     for (const wchar_t* unsafe : {L"", L"..\\evil.lnk", L"a\\b", L"a/b", L"C:evil", L"..", L"x..y"})
         EXPECT_FALSE(IsPlainName(unsafe)) << unsafe;
+}
+
+// What an earlier installation recorded belongs to this directory only when it names it: any
+// spelling of the same folder, never a sibling that merely starts with its name.
+TEST(FolderMembership, SameFolderInsideItAndTheUninstallersFolder) {
+    const wchar_t* dir = L"C:\\Games\\vemtar";
+    struct Case {
+        const wchar_t* path;
+        bool same, inside;
+    } cases[] = {
+        {L"C:\\Games\\vemtar", true, false},
+        {L"c:/games/VEMTAR/", true, false},
+        {L"C:\\Games\\vemtar\\x\\..", true, false},
+        {L"C:\\Games\\vemtar\\vemtar.exe", false, true},
+        {L"C:/Games/vemtar/sub/app.exe", false, true},
+        {L"C:\\Games\\vemtar2\\vemtar.exe", false, false},
+        {L"C:\\Games\\vemtar2", false, false},
+        {L"C:\\Games", false, false},
+        {L"C:\\Games\\vemtar\\..\\other\\app.exe", false, false},
+        {L"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path);
+        EXPECT_EQ(c.same, IsSameFolder(c.path, dir));
+        EXPECT_EQ(c.inside, LiesInFolder(c.path, dir));
+    }
+
+    struct Command {
+        const wchar_t* command;
+        const wchar_t* folder;  // empty: none
+    } commands[] = {
+        {L"\"C:\\Games\\vemtar\\unins000.exe\" /SILENT", L"C:\\Games\\vemtar"},
+        {L"C:\\Games\\vemtar\\Uninstall.exe", L"C:\\Games\\vemtar"},
+        {L"\"C:\\Program Files\\x\\u.exe", L""},  // no closing quote
+        {L"uninstall.exe", L""},
+        {L"", L""},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(testing::Message() << c.command);
+        wchar_t folder[MAX_PATH] = L"x";
+        EXPECT_EQ(c.folder[0] != L'\0', ProgramFolderOfCommand(c.command, folder, MAX_PATH));
+        EXPECT_EQ(std::wstring(c.folder), std::wstring(folder));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "engine/handle_paths.h"
+
+#include <cstring>
+#include <cwchar>
+
+bool FinalPathOf(HANDLE handle, wchar_t* out, size_t outUnits) {
+    const DWORD units = outUnits < kLongPathUnits ? DWORD(outUnits) : DWORD(kLongPathUnits);
+    const DWORD length = GetFinalPathNameByHandleW(handle, out, units, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    return length > 0 && length < units;
+}
+
+bool VolumePathOf(HANDLE handle, wchar_t* out, size_t outUnits) {
+    // out first receives the system's record: the name's length in bytes, then the name.
+    constexpr size_t kLengthUnits = sizeof(DWORD) / sizeof(wchar_t);
+    if (outUnits <= kLengthUnits || outUnits > kLongPathUnits + kLengthUnits) return false;
+    if (!GetFileInformationByHandleEx(handle, FileNameInfo, out, DWORD(outUnits * sizeof(wchar_t)))) return false;
+    DWORD bytes = 0;
+    std::memcpy(&bytes, out, sizeof bytes);
+    const size_t length = bytes / sizeof(wchar_t);
+    if (length + kLengthUnits >= outUnits) return false;
+    wmemmove(out, out + kLengthUnits, length);
+    out[length] = L'\0';
+    return true;
+}
+
+bool IsReparsePoint(HANDLE handle) {
+    FILE_ATTRIBUTE_TAG_INFO info = {};
+    // A handle that cannot say counts as one: it is then never walked into or deleted through.
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info)) return true;
+    return (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool SamePath(const wchar_t* a, const wchar_t* b) {
+    return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
+}

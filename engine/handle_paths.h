@@ -1,0 +1,25 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+// What an open handle really is, asked of the handle rather than of a path that anyone who can
+// write to a folder on the way may re-point between two calls.
+
+// The longest path the wide file functions accept, with its terminator.
+constexpr size_t kLongPathUnits = 32768;
+
+// The path the system resolves the handle to ("\\?\C:\..." or "\\?\UNC\..."), every link on the
+// way followed; false when it does not fit outUnits or cannot be asked.
+bool FinalPathOf(HANDLE handle, wchar_t* out, size_t outUnits);
+
+// The handle's path below the root of its volume ("\folder\file"), every link on the way followed,
+// at any length; false when it does not fit outUnits or cannot be asked.
+bool VolumePathOf(HANDLE handle, wchar_t* out, size_t outUnits);
+
+// True when the handle is a reparse point itself (a junction, a symbolic link, a mount point).
+bool IsReparsePoint(HANDLE handle);
+
+// True when the two paths name the same place, letters compared as the file system does.
+bool SamePath(const wchar_t* a, const wchar_t* b);

@@ -1,0 +1,72 @@
+#include "unix_link.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace e2e {
+namespace {
+
+// Wine's own export: the Unix path of a Windows path, on the process heap.
+std::string UnixPath(const std::filesystem::path& path) {
+    using ToUnix = char*(CDECL*)(const wchar_t*);
+    const auto toUnix =
+        reinterpret_cast<ToUnix>(reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix) return {};
+    char* unixPath = toUnix(std::filesystem::absolute(path).c_str());
+    if (!unixPath) return {};
+    std::string result(unixPath);
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+std::wstring Wide(const std::string& utf8) {
+    const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring wide(size_t(units > 0 ? units : 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), units);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+// Wine starts a Unix program without a handle to wait on: the caller waits for its effect.
+bool StartUnixProgram(const std::wstring& commandLine) {
+    std::wstring command = commandLine;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    if (process.hThread) CloseHandle(process.hThread);
+    if (process.hProcess) CloseHandle(process.hProcess);
+    return true;
+}
+
+template <class Done>
+bool WaitFor(Done done) {
+    for (int i = 0; i < 1500; ++i) {  // up to 30 s on a busy machine
+        if (done()) return true;
+        Sleep(20);
+    }
+    return done();
+}
+
+std::wstring Quoted(const std::string& utf8) { return L"\"" + Wide(utf8) + L"\""; }
+
+}  // namespace
+
+bool MakeUnixLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+    const std::string unixLink = UnixPath(link);
+    const std::string unixTarget = UnixPath(target);
+    if (unixLink.empty() || unixTarget.empty()) return false;
+    if (!StartUnixProgram(L"\\\\?\\unix\\bin\\ln -sT " + Quoted(unixTarget) + L" " + Quoted(unixLink))) return false;
+    return WaitFor([&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
+bool RemoveUnixPath(const std::filesystem::path& path) {
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+    const std::string unixPath = UnixPath(path);
+    if (unixPath.empty() || !StartUnixProgram(L"\\\\?\\unix\\bin\\rm -rf " + Quoted(unixPath))) return false;
+    return WaitFor([&] { return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; });
+}
+
+}  // namespace e2e
