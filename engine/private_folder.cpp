@@ -51,8 +51,8 @@ bool RandomHex(wchar_t* out) {
 
 }  // namespace
 
-bool PrivateFolderSddl(wchar_t* out, size_t outUnits) {
-    if (ProcessIsElevated()) return CopyBounded(out, outUnits, kSystemAndAdministrators);
+bool PrivateFolderSddl(bool elevated, wchar_t* out, size_t outUnits) {
+    if (elevated) return CopyBounded(out, outUnits, kSystemAndAdministrators);
     wchar_t user[SECURITY_MAX_SID_SIZE * 4];
     if (!CurrentUserSid(user, sizeof user / sizeof user[0])) return false;
     return JoinPath(out, outUnits, {kSystemAndAdministrators, L"(A;OICI;FA;;;", user, L")"});
@@ -60,7 +60,7 @@ bool PrivateFolderSddl(wchar_t* out, size_t outUnits) {
 
 bool CreatePrivateFolderAt(const wchar_t* path) {
     wchar_t sddl[kSddlUnits];
-    if (!PrivateFolderSddl(sddl, kSddlUnits)) return false;
+    if (!PrivateFolderSddl(ProcessIsElevated(), sddl, kSddlUnits)) return false;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
         return false;

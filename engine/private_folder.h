@@ -16,5 +16,6 @@ bool CreatePrivateFolder(const wchar_t* parent, const wchar_t* prefix, wchar_t* 
 // Makes the folder at exactly path with that access list; false when it exists already.
 bool CreatePrivateFolderAt(const wchar_t* path);
 
-// The access list's text (security descriptor definition language) for the current process.
-bool PrivateFolderSddl(wchar_t* out, size_t outUnits);
+// The access list's text (security descriptor definition language) the folder is made with, for
+// an elevated process or not (then with the current user's entry).
+bool PrivateFolderSddl(bool elevated, wchar_t* out, size_t outUnits);
