@@ -11,6 +11,7 @@
 #include "engine/file_system.h"
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
+#include "engine/verified_payload.h"
 
 namespace {
 
@@ -59,8 +60,14 @@ bool WriteChannelId(const wchar_t* wideInstallDir) {
     }
     if (!IsFolder(configDir)) CreateDirectoryW(configDir, nullptr);
 
-    // Loaded from its full path and kept until the process ends.
-    HMODULE encoder = LoadProductLibrary(encoderPath);
+    // Loaded from its full path and kept until the process ends; only the payload's own library,
+    // held unchangeable until it is loaded.
+    HMODULE encoder = nullptr;
+    {
+        const ScopedHandle held(OpenInstalledPayload(encoderPath, "js.dll"));
+        if (!held.IsValid()) return false;
+        encoder = LoadProductLibrary(encoderPath);
+    }
     if (!encoder) return false;
     EncodeFn encode = reinterpret_cast<EncodeFn>(reinterpret_cast<void*>(GetProcAddress(encoder, "vemtar_encode")));
     if (!encode) return false;

@@ -1,15 +1,9 @@
 #include "engine/dll_search.h"
 
-#include "base/bounded_copy.h"
-
 namespace {
-
-using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
 
 // The DLLs the program links outside the KnownDLLs; loaded on first use (delay-load imports).
 const wchar_t* const kDelayLoadedDlls[] = {L"gdiplus.dll", L"netapi32.dll"};
-
-bool gSearchFlagsSupported = false;
 
 SetDefaultDllDirectoriesFn FindSetDefaultDllDirectories() {
     // kernel32 is a KnownDLL and already loaded; the function is missing on unpatched Windows 7.
@@ -19,36 +13,25 @@ SetDefaultDllDirectoriesFn FindSetDefaultDllDirectories() {
         reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
 }
 
-HMODULE LoadFromSystem32ByPath(const wchar_t* name) {
-    wchar_t system[MAX_PATH];
-    wchar_t path[MAX_PATH + 16];
-    const UINT units = GetSystemDirectoryW(system, MAX_PATH);
-    if (units == 0 || units >= MAX_PATH) return nullptr;
-    if (!JoinPath(path, MAX_PATH + 16, {system, L"\\", name})) return nullptr;
-    return LoadLibraryW(path);
-}
-
 }  // namespace
 
-bool RestrictDllSearchToSystem32() {
-    const SetDefaultDllDirectoriesFn setDefault = FindSetDefaultDllDirectories();
+bool RestrictDllSearchToSystem32(SetDefaultDllDirectoriesFn setDefault) {
     if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-        gSearchFlagsSupported = true;
+        SetLibrarySearchFlagsSupported(true);
         return true;
     }
+    SetLibrarySearchFlagsSupported(false);
     SetDllDirectoryW(L"");
     // A module loaded by full path is found by its name later: the delay-load helper's load by
     // name then gets this copy.
-    for (const wchar_t* name : kDelayLoadedDlls) LoadFromSystem32ByPath(name);
+    for (const wchar_t* name : kDelayLoadedDlls) LoadSystemLibrary(name);
     return false;
 }
 
-HMODULE LoadSystemLibrary(const wchar_t* name) {
-    if (!gSearchFlagsSupported) return LoadFromSystem32ByPath(name);
-    return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-}
+bool RestrictDllSearchToSystem32() { return RestrictDllSearchToSystem32(FindSetDefaultDllDirectories()); }
 
 HMODULE LoadProductLibrary(const wchar_t* fullPath) {
-    if (!gSearchFlagsSupported) return LoadLibraryW(fullPath);
+    // The altered search path puts the library's own folder in place of the program's.
+    if (!LibrarySearchFlagsSupported()) return LoadLibraryExW(fullPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     return LoadLibraryExW(fullPath, nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
 }

@@ -6,7 +6,10 @@
 #include "base/handles.h"
 #include "engine/build_settings.h"
 #include "engine/install_settings.h"
-#include "engine/payload_extraction.h"
+#include "engine/payload_files.h"
+#include "engine/private_folder.h"
+#include "engine/user_shell.h"
+#include "engine/verified_payload.h"
 
 namespace {
 
@@ -18,44 +21,66 @@ constexpr size_t kWideCommandUnits = kNarrowCommandSize;
 constexpr size_t kReporterCommandSize = 260;
 constexpr size_t kIconCommandSize = 310;
 constexpr char kIconAnimationSwitch[] = "-install_vemtar_icon_animation";
+const wchar_t kReporterFolderPrefix[] = L"Ver";
+const wchar_t kReporterFileName[] = L"\\Ver.tmp";
 
 // Starts a process with the common options; the caller owns the returned process handle.
-HANDLE StartProcess(const wchar_t* applicationName, wchar_t* commandLine) {
+HANDLE StartProcess(const wchar_t* applicationName, wchar_t* commandLine, const wchar_t* currentDir) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(applicationName, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(applicationName, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
+                        currentDir, &startup, &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
 }
 
 // The process call may write into its command line: it only ever gets a copy of the caller's.
-void RunCopyAndWait(wchar_t* commandLine, DWORD waitMs) {
-    ScopedHandle process(StartProcess(nullptr, commandLine));
+void RunCopyAndWait(wchar_t* commandLine, const wchar_t* currentDir, DWORD waitMs) {
+    ScopedHandle process(StartProcess(nullptr, commandLine, currentDir));
     if (process.IsValid()) WaitForSingleObject(process.Get(), waitMs);
+}
+
+// Writes the reporter into a file that must be new; false when any byte is missing.
+bool WriteReporter(const wchar_t* path) {
+    const PayloadBytes reporter = FindPayload(kReporterResourceId, L"EXE");
+    if (!reporter.bytes) return false;
+    ScopedHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsValid() && WritePayload(file.Get(), reporter);
+}
+
+// Writes, checks and starts the reporter from its private folder.
+void RunReporterFrom(const wchar_t* folder, const char* reportArgument) {
+    wchar_t program[MAX_PATH] = L"";
+    // Composed in UTF-16: the temporary folder may hold characters code page 936 lacks.
+    wchar_t argument[kReporterCommandSize];
+    wchar_t command[kReporterCommandSize];
+    if (!JoinPath(program, MAX_PATH, {folder, kReporterFileName}) ||
+        !NarrowToWide(reportArgument, argument, kReporterCommandSize) ||
+        !JoinPath(command, kReporterCommandSize, {L"\"", program, L"\" ", argument}) || !WriteReporter(program)) {
+        DeleteFileW(program);  // the event cannot be reported: leave nothing behind
+        RemoveDirectoryW(folder);
+        return;
+    }
+    MoveFileExW(program, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    MoveFileExW(folder, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);  // after its file, when it is empty
+    DWORD error = 0;
+    const ScopedHandle held(OpenAsWritten(program, kReporterResourceId, L"EXE", &error));
+    if (!held.IsValid()) return;
+    RunCopyAndWait(command, folder, kReporterWaitMs);
 }
 
 typedef BOOL(WINAPI* IsWow64ProcessFn)(HANDLE, PBOOL);
 
 }  // namespace
 
-void RunAndWait(const wchar_t* commandLine, DWORD waitMs) {
+void RunAndWait(const wchar_t* commandLine, const wchar_t* currentDir, DWORD waitMs) {
     wchar_t writable[kWideCommandUnits];
     if (!CopyBounded(writable, kWideCommandUnits, commandLine)) return;
-    RunCopyAndWait(writable, waitMs);
-}
-
-void RunAndWait(const char* commandLine, DWORD waitMs) {
-    // Narrow texts are code page 936 whatever the system's ANSI code page, so convert here
-    // rather than let the narrow process call read them in the wrong page.
-    wchar_t wide[kNarrowCommandSize];
-    if (std::strlen(commandLine) >= kNarrowCommandSize) return;
-    if (!NarrowToWide(commandLine, wide, kNarrowCommandSize)) return;
-    RunCopyAndWait(wide, waitMs);
+    RunCopyAndWait(writable, currentDir, waitMs);
 }
 
 void LaunchInstalledProgram(const wchar_t* fileName) {
@@ -63,27 +88,20 @@ void LaunchInstalledProgram(const wchar_t* fileName) {
     if (!NarrowToWide(gInstallSettings.installDir, dir, kInstallDirSize)) return;
     wchar_t path[MAX_PATH];
     if (!JoinPath(path, MAX_PATH, {dir, L"\\", fileName})) return;
-    ScopedHandle process(StartProcess(path, nullptr));
+    if (UserShellStartsForUs()) {
+        ShellExecuteThroughUserShell(nullptr, path, nullptr, dir, SW_SHOWNORMAL);
+        return;
+    }
+    ScopedHandle process(StartProcess(path, nullptr, dir));
 }
 
 void ReportInstallEvent(const char* reportArgument) {
     wchar_t tempDir[MAX_PATH];
     const DWORD length = GetTempPathW(MAX_PATH, tempDir);
     if (length == 0 || length >= MAX_PATH) return;
-    wchar_t tempFile[MAX_PATH];
-    if (!GetTempFileNameW(tempDir, L"Ver", 0, tempFile)) return;
-
-    // Composed in UTF-16: the temporary folder may hold characters code page 936 lacks.
-    wchar_t argument[kReporterCommandSize];
-    wchar_t command[kReporterCommandSize];
-    if (!NarrowToWide(reportArgument, argument, kReporterCommandSize) ||
-        !JoinPath(command, kReporterCommandSize, {L"\"", tempFile, L"\" ", argument})) {
-        DeleteFileW(tempFile);  // the event cannot be reported: leave nothing behind
-        return;
-    }
-    ExtractPayloadResource(kReporterResourceId, L"EXE", tempFile);
-    MoveFileExW(tempFile, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    RunAndWait(command, kReporterWaitMs);
+    wchar_t folder[MAX_PATH];
+    if (!CreatePrivateFolder(tempDir, kReporterFolderPrefix, folder, MAX_PATH)) return;
+    RunReporterFrom(folder, reportArgument);
 }
 
 bool SystemIs64Bit() {
@@ -98,12 +116,20 @@ bool SystemIs64Bit() {
 
 void RunIconAnimationHelper(const char* finalDir) {
     const char* program = SystemIs64Bit() ? "REVuziz64.exe" : "REVuziz.exe";
+    char path[kIconCommandSize];
     char command[kIconCommandSize];
-    if (!JoinPath(command, sizeof command,
-                  {"\"", finalDir, "\\", program, "\" ", kIconAnimationSwitch, " ", kBuildSettings.shortcutName})) {
+    if (!JoinPath(path, sizeof path, {finalDir, "\\", program}) ||
+        !JoinPath(command, sizeof command,
+                  {"\"", path, "\" ", kIconAnimationSwitch, " ", kBuildSettings.shortcutName})) {
         return;
     }
+    wchar_t wideDir[kIconCommandSize];
+    wchar_t widePath[kIconCommandSize];
     wchar_t wide[kIconCommandSize];
-    if (!NarrowToWide(command, wide, kIconCommandSize)) return;
-    RunCopyAndWait(wide, kIconAnimationWaitMs);
+    if (!NarrowToWide(finalDir, wideDir, kIconCommandSize) || !NarrowToWide(path, widePath, kIconCommandSize) ||
+        !NarrowToWide(command, wide, kIconCommandSize))
+        return;
+    const ScopedHandle held(OpenInstalledPayload(widePath, program));
+    if (!held.IsValid()) return;
+    RunCopyAndWait(wide, wideDir, kIconAnimationWaitMs);
 }

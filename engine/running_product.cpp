@@ -1,7 +1,5 @@
 #include "engine/running_product.h"
 
-#include <tlhelp32.h>
-
 #include <cstring>
 
 #include "base/code_page.h"
@@ -51,14 +49,21 @@ HWND FindMarkedChild(const wchar_t* windowProperty, const wchar_t* childProperty
     return window ? FindMarkedChildWindow(window, childProperty) : nullptr;
 }
 
-DWORD FindProcessByName(const wchar_t* name) {
-    ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot.IsValid()) return 0;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry))
-        if (lstrcmpW(entry.szExeFile, name) == 0) return entry.th32ProcessID;
-    return 0;
+bool TerminateWindowProcessNamed(HWND window, const wchar_t* programName) {
+    // Any program can mark a window: only the process behind this window is a candidate, and
+    // only when it is the product's program.
+    DWORD processId = 0;
+    if (!window || GetWindowThreadProcessId(window, &processId) == 0 || processId == 0) return false;
+    ScopedHandle process(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process.IsValid()) return false;
+    wchar_t image[MAX_PATH];
+    DWORD units = MAX_PATH;
+    if (!QueryFullProcessImageNameW(process.Get(), 0, image, &units)) return false;
+    const wchar_t* name = image;
+    for (DWORD i = 0; i < units; ++i)
+        if (image[i] == L'\\' || image[i] == L'/') name = image + i + 1;
+    if (lstrcmpiW(name, programName) != 0) return false;
+    return TerminateProcess(process.Get(), 0) != FALSE;
 }
 
 bool InstallLocationFromValue(const BYTE* data, DWORD byteCount, char* out, size_t outSize) {

@@ -15,9 +15,9 @@ HWND FindMarkedChildWindow(HWND parent, const wchar_t* propertyName);
 // The marked child of the marked top-level window; null when either is missing.
 HWND FindMarkedChild(const wchar_t* windowProperty, const wchar_t* childProperty);
 
-// The id of the first process in a snapshot whose executable name equals name exactly (with
-// case); 0 when there is none.
-DWORD FindProcessByName(const wchar_t* name);
+// Ends the process that owns window, when its program's file is named programName (any case).
+// The process is opened only to end it and to read its image name. False when nothing was ended.
+bool TerminateWindowProcessNamed(HWND window, const wchar_t* programName);
 
 // Replaces gInstallSettings.installDir with the InstallLocation of an earlier installation's
 // uninstall entry. False, leaving installDir unchanged, when the entry or value is missing, the

@@ -16,6 +16,7 @@
 #include "engine/install_settings.h"
 #include "engine/shell_link.h"
 #include "engine/special_folders.h"
+#include "engine/user_shell.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct FreeNetBuffer {
 using ScopedNetBuffer = Owned<LPBYTE, FreeNetBuffer>;
 
 void RunTaskbarVerb(const wchar_t* verb, const wchar_t* link) {
-    ShellExecuteW(nullptr, verb, link, nullptr, nullptr, SW_HIDE);
+    ShellExecuteForUser(verb, link, nullptr, nullptr, SW_HIDE);
 }
 
 bool QueryMajorVersion(unsigned* majorVersion) {

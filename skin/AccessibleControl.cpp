@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/handles.h"
+#include "base/system_library.h"
 #include "skin/AccessibleObject.h"
 
 namespace skin {
@@ -12,7 +13,7 @@ namespace {
 constexpr int kNameUnits = 64;
 
 BOOL CALLBACK LoadAccessibilityLibrary(INIT_ONCE*, void* library, void**) {
-    const HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const HMODULE module = LoadSystemLibrary(L"oleacc.dll");
     if (!module) return TRUE;
     auto* functions = static_cast<AccessibilityLibrary*>(library);
     functions->lresultFromObject = reinterpret_cast<decltype(&::LresultFromObject)>(

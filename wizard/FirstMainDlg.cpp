@@ -12,6 +12,7 @@
 #include "engine/install_dir_forms.h"
 #include "engine/process_launch.h"
 #include "engine/running_product.h"
+#include "engine/user_shell.h"
 #include "skin/ControlSupport.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinWindow.h"
@@ -76,6 +77,7 @@ bool FirstMainDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lPar
 bool FirstMainDlg::OnInitDialog() {
     if (RunningProductRefusedToClose()) std::exit(0);
     SetUpWindow(nullptr, kBuildSettings.appTitle);
+    AllowObserverMessages(Hwnd());
     if (winui::MessageLoop* loop = winui::Module::GetMessageLoop()) {
         loop->AddMessageFilter(this);
         loop->AddIdleHandler(this);
@@ -162,7 +164,7 @@ void FirstMainDlg::ChangePath() {
 void FirstMainDlg::OpenAgreement() {
     wchar_t url[kUrlUnits];
     if (!NarrowToWide(kBuildSettings.agreementUrl, url, kUrlUnits)) return;
-    ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteForUser(L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool FirstMainDlg::OnShowWindow(BOOL shown, UINT status) {

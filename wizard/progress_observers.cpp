@@ -1,6 +1,7 @@
 #include "wizard/progress_observers.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "base/handles.h"
 #include "winui/GrowableArray.h"
@@ -36,6 +37,19 @@ size_t LowerBound(HWND observer) {
 }
 
 }  // namespace
+
+void AllowObserverMessages(HWND welcome, MessageFilterFn filter) {
+    if (!filter) return;
+    for (UINT message : {kMsgObserverRegister, kMsgObserverUnregister}) filter(welcome, message, MSGFLT_ALLOW, nullptr);
+}
+
+void AllowObserverMessages(HWND welcome) {
+    // user32 is loaded by every window program.
+    const HMODULE user = GetModuleHandleW(L"user32.dll");
+    AllowObserverMessages(welcome, user ? reinterpret_cast<MessageFilterFn>(reinterpret_cast<void*>(
+                                              GetProcAddress(user, "ChangeWindowMessageFilterEx")))
+                                        : nullptr);
+}
 
 void RegisterProgressObserver(HWND observer) {
     const ScopedLock lock(gObserverLock);

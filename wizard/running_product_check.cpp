@@ -1,6 +1,5 @@
 #include "wizard/running_product_check.h"
 
-#include "base/handles.h"
 #include "engine/build_settings.h"
 #include "engine/edition.h"
 #include "engine/process_launch.h"
@@ -38,11 +37,8 @@ bool RunningProductRefusedToClose() {
 bool RunningProductRefusedToTerminate() {
     if (!FindMarkedWindow(kProductWindowProperty)) return false;
     if (UserAgreesToStopProduct()) {
-        const DWORD processId = FindProcessByName(kProductProgram.text);
-        if (processId != 0) {
-            ScopedHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId));
-            if (process.IsValid()) TerminateProcess(process.Get(), 0);
-        }
+        // The window marked when the user answered, not the one asked about: it may have closed.
+        TerminateWindowProcessNamed(FindMarkedWindow(kProductWindowProperty), kProductProgram.text);
         return false;
     }
     NotifyProgressObservers(kProgressCancelled);

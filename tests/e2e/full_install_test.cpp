@@ -60,6 +60,14 @@ std::vector<TraceLine> TraceWithLaunch(const fs::path& trace, size_t expectedLin
     return lines;
 }
 
+// A folder as the system gives it, without its trailing separator.
+fs::path Folder(const std::wstring& text) {
+    std::wstring folder = text;
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
+    return folder;
+}
+
 void ExpectShortcut(const fs::path& link, const fs::path& target, const std::wstring& arguments) {
     SCOPED_TRACE(link.string());
     const Shortcut shortcut = ReadShortcut(link);
@@ -154,6 +162,55 @@ TEST_F(FullInstall, SilentInstallRegistersAndLinksEverything) {
     EXPECT_EQ(Lower(L"\"" + d + L"\\REVuziz64.exe\" -install_vemtar_icon_animation " + kName),
               Lower(trace[2].commandLine));
     EXPECT_EQ(L"vemtar.exe", Lower(trace[3].program));
+
+    // The reporter runs from a new folder of its own in the temporary folder, the install's
+    // programs and the product in the install directory: never where setup.exe was started.
+    const fs::path reporterFolder = Folder(trace[0].currentDir);
+    wchar_t temp[MAX_PATH];
+    ASSERT_NE(0u, GetTempPathW(MAX_PATH, temp));
+    EXPECT_EQ(Lower(Folder(temp).wstring()), Lower(reporterFolder.parent_path().wstring()));
+    EXPECT_EQ(0u, reporterFolder.filename().wstring().find(L"Ver"));
+    EXPECT_EQ(35u, reporterFolder.filename().wstring().size());
+    EXPECT_EQ(0u, Lower(trace[0].commandLine).find(Lower(L"\"" + (reporterFolder / trace[0].program).wstring() + L"\"")));
+    for (size_t i = 1; i < 4; ++i) EXPECT_EQ(Lower(d), Lower(Folder(trace[i].currentDir).wstring())) << i;
+}
+
+// The install's own programs and the product are the payload's files: a foreign file in their
+// place (held open by a user's program, so the install cannot replace it) is neither run nor
+// loaded; the product itself still starts.
+TEST_F(FullInstall, ForeignFilesInTheInstallDirectoryAreNeitherRunNorLoaded) {
+    const fs::path standIn = BuildDir() / L"sample" / L"vemtar_stand_in.exe";
+    const fs::path foreignPrograms[] = {dir_ / L"RerararAdezoda.exe", dir_ / L"REVuziz64.exe", dir_ / L"REVuziz.exe"};
+    fs::create_directories(dir_);
+    for (const fs::path& program : foreignPrograms)
+        WriteBytes(program, ReadBytes(standIn) + "foreign");  // runs as the stand-in does, other bytes
+    fs::copy_file(SetupBuildFile(L"tests/programs/planted.dll"), dir_ / L"js.dll");
+    std::vector<HANDLE> holders;
+    for (const fs::path& file : {foreignPrograms[0], foreignPrograms[1], foreignPrograms[2], dir_ / L"js.dll"}) {
+        holders.push_back(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(INVALID_HANDLE_VALUE, holders.back());
+    }
+    // Named with a channel id, so that the encoder library is loaded.
+    const fs::path setup = kRoot / L"foreign-setup" / L"setup+10086.exe";
+    RemoveTree(setup.parent_path());
+    fs::create_directories(setup.parent_path());
+    fs::copy_file(SetupExe(), setup);
+    const RunResult run = RunProgram(setup, {L"/verysilent", L"x", dir_.wstring(), L"1"},
+                                     {{L"VEMTAR_SAMPLE_TRACE", trace_.wstring()}});
+    for (HANDLE holder : holders) CloseHandle(holder);
+    ASSERT_TRUE(run.started);
+
+    const std::vector<TraceLine> trace = TraceWithLaunch(trace_, 2);
+    for (const TraceLine& line : trace) {
+        EXPECT_NE(L"rerararadezoda.exe", Lower(line.program));
+        EXPECT_EQ(std::wstring::npos, Lower(line.program).find(L"revuziz"));
+    }
+    EXPECT_FALSE(fs::exists(dir_ / L"js.dll.ran")) << "the foreign js.dll was loaded";
+    EXPECT_FALSE(fs::exists(dir_ / L"config" / L"subSalesID.txt"));
+    ASSERT_EQ(2u, trace.size());
+    EXPECT_EQ(L"vemtar.exe", Lower(trace[1].program));
+    EXPECT_TRUE(fs::exists(DesktopFolder() / (kName + L".lnk")));
+    RemoveTree(setup.parent_path());
 }
 
 TEST_F(FullInstall, SecondInstallIsARepeatAndLeavesOneOfEverything) {

@@ -80,11 +80,12 @@ fs::path PinnedLink() { return QuickLaunchLink().parent_path() / L"User Pinned" 
 // The product, staying up with its marked windows (the sample stand-in in its staying mode).
 class RunningProduct {
 public:
-    explicit RunningProduct(const fs::path& trace, const fs::path& program = StandIn()) {
+    // stay "wrongmark": the program runs with windows that do not carry the mark.
+    explicit RunningProduct(const fs::path& trace, const fs::path& program = StandIn(), const wchar_t* stay = L"1") {
         std::error_code ignored;
         fs::remove(trace, ignored);
         std::wstring commandLine = QuoteArgument(program.wstring());
-        SetEnvironmentVariableW(L"VEMTAR_SAMPLE_STAY", L"1");
+        SetEnvironmentVariableW(L"VEMTAR_SAMPLE_STAY", stay);
         SetEnvironmentVariableW(L"VEMTAR_SAMPLE_TRACE", trace.c_str());
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
@@ -490,6 +491,51 @@ TEST_F(Wizard, CustomInstallTerminatesTheFirstRunningProduct) {
     EXPECT_EQ(149u, FilesUnder(dir_).size());
     EXPECT_FALSE(ReadRegistryString(HKEY_LOCAL_MACHINE, kRunKey, L"vemtar").has_value());  // run-at-start off
     EXPECT_EQ(1, int(first.Ended(0)) + int(second.Ended(0)));
+}
+
+// Only the process behind the marked window is ended, and only when it is the product's program:
+// an unmarked vemtar.exe started earlier stays, as does a marked window of another program.
+TEST_F(Wizard, CustomInstallTerminatesOnlyTheMarkedProduct) {
+    struct Case {
+        const char* what;
+        const wchar_t* markedName;
+        bool markedEnds;
+    } cases[] = {
+        {"marked vemtar.exe", L"vemtar.exe", true},
+        {"marked window of another program", L"other.exe", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(dir_);
+        RunningSetup setup({}, Env());
+        const HWND welcome = WaitForWelcome(setup);
+        ASSERT_NE(nullptr, welcome);
+        PostClick(welcome, kChangePath);
+        const HWND custom = WaitForCustom(setup, welcome);
+        ASSERT_NE(nullptr, custom);
+
+        const fs::path unmarkedProgram = kRoot / L"unmarked" / L"vemtar.exe";
+        const fs::path markedProgram = kRoot / L"marked" / c.markedName;
+        for (const fs::path& program : {unmarkedProgram, markedProgram}) {
+            RemoveTree(program.parent_path());
+            fs::create_directories(program.parent_path());
+            fs::copy_file(RunningProduct::StandIn(), program);
+        }
+        RunningProduct unmarked(kRoot / L"unmarked-trace.txt", unmarkedProgram, L"wrongmark");
+        RunningProduct marked(kRoot / L"marked-trace.txt", markedProgram);
+        ASSERT_FALSE(unmarked.Ended(0));
+        ASSERT_FALSE(marked.Ended(0));
+
+        PostClick(custom, kCustomInstall);
+        const HWND question = WaitForMessage(setup);
+        ASSERT_NE(nullptr, question);
+        EXPECT_EQ(kProductQuestion, MessageText(question));
+        PostClick(question, 1);  // yes
+        ExpectExitZero(setup);
+        EXPECT_EQ(c.markedEnds, marked.Ended(c.markedEnds ? 10000 : 0));
+        EXPECT_FALSE(unmarked.Ended(0));
+        EXPECT_EQ(149u, FilesUnder(dir_).size());
+    }
 }
 
 // A stored location naming a root, also a relative one that climbs to one from wherever the

@@ -29,6 +29,39 @@ std::vector<int> Received(HWND observer) {
     return values;
 }
 
+struct FilterCall {
+    HWND window;
+    UINT message;
+    DWORD action;
+};
+std::vector<FilterCall> gFilterCalls;
+
+BOOL WINAPI RecordFilterCall(HWND window, UINT message, DWORD action, PCHANGEFILTERSTRUCT) {
+    gFilterCalls.push_back({window, message, action});
+    return TRUE;
+}
+
+// Exactly the two registration messages are let through from lower integrity; the system's
+// function is found at run time.
+TEST(ProgressObservers, OnlyTheRegistrationMessagesAreAllowedThroughTheFilter) {
+    HWND welcome = MakeObserver();
+    ASSERT_NE(nullptr, welcome);
+    gFilterCalls.clear();
+    AllowObserverMessages(welcome, RecordFilterCall);
+    ASSERT_EQ(2u, gFilterCalls.size());
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(welcome, gFilterCalls[i].window);
+        EXPECT_EQ(DWORD(MSGFLT_ALLOW), gFilterCalls[i].action);
+    }
+    EXPECT_EQ(kMsgObserverRegister, gFilterCalls[0].message);
+    EXPECT_EQ(kMsgObserverUnregister, gFilterCalls[1].message);
+    AllowObserverMessages(welcome, nullptr);  // a system without the function: nothing to do
+    EXPECT_EQ(2u, gFilterCalls.size());
+    EXPECT_NE(nullptr, GetProcAddress(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx"));
+    AllowObserverMessages(welcome);
+    DestroyWindow(welcome);
+}
+
 TEST(ProgressObservers, EachRegisteredWindowIsToldOncePerValue) {
     HWND first = MakeObserver();
     HWND second = MakeObserver();

@@ -42,15 +42,15 @@ TEST(RunningProduct, OnlyAWindowMarkedWithItsOwnHandleCounts) {
     DestroyWindow(marked);
 }
 
-TEST(RunningProduct, ProcessesAreFoundByExactName) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const std::wstring name = std::wstring(self).substr(std::wstring(self).find_last_of(L"\\/") + 1);
-    EXPECT_NE(0u, FindProcessByName(name.c_str()));
-    std::wstring upper = name;
-    for (wchar_t& c : upper) c = wchar_t(towupper(c));
-    EXPECT_EQ(0u, FindProcessByName(upper.c_str()));  // compared with case
-    EXPECT_EQ(0u, FindProcessByName(L"no-such-program.exe"));
+// Only the process behind the window, and only under the product's name: this test program's own
+// window under another name is never ended (the test would not return otherwise).
+TEST(RunningProduct, OnlyTheWindowsProcessUnderTheProductsNameIsEnded) {
+    HWND window = MakeWindow();
+    ASSERT_NE(nullptr, window);
+    EXPECT_FALSE(TerminateWindowProcessNamed(window, L"vemtar.exe"));
+    EXPECT_FALSE(TerminateWindowProcessNamed(nullptr, L"wizard_tests.exe"));
+    DestroyWindow(window);
+    EXPECT_FALSE(TerminateWindowProcessNamed(window, L"wizard_tests.exe"));  // gone: no process behind it
 }
 
 std::string LocationFrom(const std::wstring& value, bool terminated, bool& accepted) {
