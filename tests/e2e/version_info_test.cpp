@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/setup_runner.h"
+#include "../support/setup_runner.h"
 
 namespace {
 
