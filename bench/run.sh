@@ -4,6 +4,8 @@
 # cost, the whole silent install (wall time against its fixed waits, peak memory), the wizard's
 # start, and the executables' make-up.
 #   bench/run.sh [-r ROUNDS] [X86_64_BUILD [I686_BUILD]]     default: 5, build/x86_64, build/i686
+#   bench/run.sh --size [X86_64_BUILD [I686_BUILD]]           only the executables' make-up: both
+#                                                             setup targets built, no Wine
 # BENCH_CASES names the cases to run (default: all, see "cases" below).
 # BENCH_JOBS sets the build's parallel jobs (default 1).
 # The prefix is VEMTAR_WINEPREFIX (default build/bench-wine/prefix), made afresh. Without DISPLAY
@@ -13,7 +15,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 rounds=5
+size_only=0
 if [ "${1:-}" = "-r" ]; then rounds="$2"; shift 2; fi
+if [ "${1:-}" = "--size" ]; then size_only=1; shift; fi
 b64="$(realpath -m "${1:-build/x86_64}")"
 b32="$(realpath -m "${2:-build/i686}")"
 export VEMTAR_WINEPREFIX="${VEMTAR_WINEPREFIX:-$root/build/bench-wine/prefix}"
@@ -32,6 +36,14 @@ if [ ! -f "$b64/CMakeCache.txt" ] || [ ! -f "$b32/CMakeCache.txt" ]; then
     tools/build.sh
 fi
 # BENCH_NO_BUILD=1 measures the folders as they are (for example a saved earlier build).
+if [ "$size_only" = 1 ]; then
+    if [ "${BENCH_NO_BUILD:-0}" != 1 ]; then
+        cmake --build "$b64" -j "${BENCH_JOBS:-1}" --target setup
+        cmake --build "$b32" -j "${BENCH_JOBS:-1}" --target setup
+    fi
+    bench/code_overhead.py "x86_64=$b64/setup.exe" "i686=$b32/setup.exe"
+    exit
+fi
 if [ "${BENCH_NO_BUILD:-0}" != 1 ]; then
     jobs="${BENCH_JOBS:-1}"
     cmake -S . -B "$b64" >/dev/null   # a folder configured before bench/ existed learns of it
@@ -242,18 +254,12 @@ print(f"| extraction process minus empty Wine process | {(med('extract_process')
 print(f"| Wine xcopy minus empty Wine process | {(med('copy_wine') - med('wine_empty')) / cp:.2f} |")
 exe64 = [int(x) for x in sys.argv[5].split()]
 exe32 = [int(x) for x in sys.argv[6].split()]
-print("\n| setup.exe | total | payload (IVT) | pictures (PNG) | reporter (EXE 3001) | code overhead (rest) | of it other resources | of it section padding |")
-print("| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |")
-for name, v in (("x86_64", exe64), ("i686", exe32)):
-    print(f"| {name} | {v[0]:,} | {v[1]:,} | {v[2]:,} | {v[3]:,} | {v[5]:,} ({v[5] / 1024:.0f} KiB) | {v[4]:,} | {v[6]:,} |")
 rss = med("silent_rss_kb")
 print(f"\nSilent install peak RSS {rss / 1024:.1f} MiB; the mapped x86_64 setup.exe is {exe64[0] / 1048576:.1f} MiB of it at most "
       f"(payload pages become resident as they are written), leaving {(rss * 1024 - exe64[0]) / 1048576:.1f} MiB for Wine and the program.")
 print("\n| Goal | figure | met |\n| --- | --- | --- |")
 r = med("extract_self") / cp
 print(f"| extraction within 2x of native cp -r | {r:.2f}x | {'yes' if r <= 2 else 'no'} |")
-for name, v in (("x86_64", exe64), ("i686", exe32)):
-    print(f"| code overhead <= 256 KiB ({name}) | {v[5] / 1024:.0f} KiB | {'yes' if v[5] <= 262144 else 'no'} |")
 rem = med("silent_remainder")
 print(f"| silent install <= fixed waits + 0.5 s | wall {med('silent_wall'):.0f} ms, fixed waits {med('silent_fixed_waits'):.0f} ms, "
       f"remainder {rem:.0f} ms | {'yes' if rem <= 500 else 'no'} |")
@@ -263,3 +269,6 @@ started = 2 * med("wine_empty")
 print(f"| the same, the waits for the two started programs (2 x empty Wine process, {started:.0f} ms) counted as fixed | "
       f"remainder {rem - started:.0f} ms, of it setup.exe's own Wine start about {med('wine_empty'):.0f} ms | {'yes' if rem - started <= 500 else 'no'} |")
 EOF
+# The executables' make-up: the code overhead of both builds and the sections it is made of.
+echo | tee -a "$work/results.txt"
+bench/code_overhead.py "x86_64=$b64/setup.exe" "i686=$b32/setup.exe" | tee -a "$work/results.txt"

@@ -1,10 +1,12 @@
 #include "skin/AccessibleControl.h"
 
+#include <cstdint>
 #include <new>
 
 #include "base/handles.h"
 #include "base/system_library.h"
 #include "skin/AccessibleObject.h"
+#include "winui/ThreadPointer.h"
 
 namespace skin {
 
@@ -25,15 +27,22 @@ BOOL CALLBACK LoadAccessibilityLibrary(INIT_ONCE*, void* library, void**) {
     return TRUE;
 }
 
-// COM for a thread whose window is asked for its accessible object: kept until the thread ends,
-// because the object handed out lives on in that apartment.
-struct ThreadCom {
-    ThreadCom() : result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ThreadCom() {
-        if (SUCCEEDED(result)) CoUninitialize();
+// COM for a thread whose window is asked for its accessible object: started on the thread's first
+// request and kept until the thread ends (the system releases the apartment with the thread),
+// because the object handed out lives on in that apartment. A TLS slot keeps each thread's
+// outcome: thread_local would bring in the runtime's thread library and exception support.
+enum class ThreadCom : uintptr_t { kNotStarted, kUsable, kUnusable };
+const winui::ThreadPointer<void> t_threadCom;
+
+bool ThreadComUsable() {
+    auto state = static_cast<ThreadCom>(reinterpret_cast<uintptr_t>(t_threadCom.Get()));
+    if (state == ThreadCom::kNotStarted) {
+        const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        state = SUCCEEDED(result) || result == RPC_E_CHANGED_MODE ? ThreadCom::kUsable : ThreadCom::kUnusable;
+        t_threadCom.Set(reinterpret_cast<void*>(static_cast<uintptr_t>(state)));
     }
-    HRESULT result;
-};
+    return state == ThreadCom::kUsable;
+}
 
 bool IsSelf(const VARIANT& child) {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -194,8 +203,7 @@ const AccessibilityLibrary& Accessibility() {
 LRESULT HandOver(IAccessible* object, WPARAM wParam) {
     const AccessibilityLibrary& library = Accessibility();
     if (!library.lresultFromObject) return 0;
-    static thread_local ThreadCom t_com;
-    if (FAILED(t_com.result) && t_com.result != RPC_E_CHANGED_MODE) return 0;
+    if (!ThreadComUsable()) return 0;
     const LRESULT answer = library.lresultFromObject(__uuidof(IAccessible), wParam, object);
     return answer > 0 ? answer : 0;
 }

@@ -14,7 +14,7 @@ void NotifyClick(HWND control, UINT controlId);
 // The parent's map entry for that notification: bool OnClick(UINT controlId). A release of the
 // mouse over the parent itself (wParam holds its key flags) is no click and is declined.
 template <class Owner, auto Handler>
-winui::MessageEntry<Owner> ClickEntry() {
+constexpr winui::MessageEntry<Owner> ClickEntry() {
     return {WM_LBUTTONUP, nullptr, [](Owner& owner, WPARAM wParam, LPARAM lParam) {
                 if (wParam != 0) return winui::Declined();
                 return winui::Invoke(owner, Handler, static_cast<UINT>(lParam)) ? winui::Handled() : winui::Declined();

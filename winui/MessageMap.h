@@ -46,42 +46,42 @@ template <class Owner>
 struct MessageEntries {
     // bool OnTimer(UINT_PTR id)
     template <auto Handler>
-    static MessageEntry<Owner> Timer() {
+    static constexpr MessageEntry<Owner> Timer() {
         return {WM_TIMER, nullptr, [](Owner& owner, WPARAM wParam, LPARAM) {
                     return Taken(Invoke(owner, Handler, static_cast<UINT_PTR>(wParam)));
                 }};
     }
     // bool OnEraseBkgnd(HDC dc); taking it answers 1 (erased).
     template <auto Handler>
-    static MessageEntry<Owner> EraseBkgnd() {
+    static constexpr MessageEntry<Owner> EraseBkgnd() {
         return {WM_ERASEBKGND, nullptr, [](Owner& owner, WPARAM wParam, LPARAM) {
                     return Invoke(owner, Handler, reinterpret_cast<HDC>(wParam)) ? Handled(1) : Declined();
                 }};
     }
     // bool OnShowWindow(BOOL shown, UINT status)
     template <auto Handler>
-    static MessageEntry<Owner> ShowWindow() {
+    static constexpr MessageEntry<Owner> ShowWindow() {
         return {WM_SHOWWINDOW, nullptr, [](Owner& owner, WPARAM wParam, LPARAM lParam) {
                     return Taken(Invoke(owner, Handler, static_cast<BOOL>(wParam), static_cast<UINT>(lParam)));
                 }};
     }
     // bool OnInitDialog(); taking it answers TRUE (the dialog manager sets the focus).
     template <auto Handler>
-    static MessageEntry<Owner> InitDialog() {
+    static constexpr MessageEntry<Owner> InitDialog() {
         return {WM_INITDIALOG, nullptr, [](Owner& owner, WPARAM, LPARAM) {
                     return Invoke(owner, Handler) ? Handled(TRUE) : Declined();
                 }};
     }
     // bool OnCommand(UINT id, UINT code, HWND control)
     template <auto Handler>
-    static MessageEntry<Owner> Command() {
+    static constexpr MessageEntry<Owner> Command() {
         return {WM_COMMAND, nullptr, [](Owner& owner, WPARAM wParam, LPARAM lParam) {
                     return Taken(Invoke(owner, Handler, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)));
                 }};
     }
     // HBRUSH OnCtlColor(HDC dc, HWND control) for `message`, one of WM_CTLCOLOR...; null declines.
     template <UINT Message, auto Handler>
-    static MessageEntry<Owner> CtlColor() {
+    static constexpr MessageEntry<Owner> CtlColor() {
         return {Message, nullptr, [](Owner& owner, WPARAM wParam, LPARAM lParam) {
                     const HBRUSH brush = Invoke(owner, Handler, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
                     return brush ? Handled(reinterpret_cast<LRESULT>(brush)) : Declined();
@@ -90,19 +90,19 @@ struct MessageEntries {
     // bool OnPaint(), and the other messages without parameters: WM_CLOSE, WM_DESTROY,
     // WM_MOUSEHOVER, WM_MOUSELEAVE.
     template <UINT Message, auto Handler>
-    static MessageEntry<Owner> Plain() {
+    static constexpr MessageEntry<Owner> Plain() {
         return {Message, nullptr, [](Owner& owner, WPARAM, LPARAM) { return Taken(Invoke(owner, Handler)); }};
     }
     // bool OnMouse(UINT keys, POINT at) for `message`, one of the client-area mouse messages.
     template <UINT Message, auto Handler>
-    static MessageEntry<Owner> Mouse() {
+    static constexpr MessageEntry<Owner> Mouse() {
         return {Message, nullptr, [](Owner& owner, WPARAM wParam, LPARAM lParam) {
                     return Taken(Invoke(owner, Handler, static_cast<UINT>(wParam), PointOf(lParam)));
                 }};
     }
     // bool OnCreate(const CREATESTRUCTW& creation); taking it answers 0 (go on creating).
     template <auto Handler>
-    static MessageEntry<Owner> Create() {
+    static constexpr MessageEntry<Owner> Create() {
         return {WM_CREATE, nullptr, [](Owner& owner, WPARAM, LPARAM lParam) {
                     return Taken(Invoke(owner, Handler, *reinterpret_cast<const CREATESTRUCTW*>(lParam)));
                 }};

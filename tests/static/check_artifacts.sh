@@ -1,7 +1,7 @@
 #!/bin/bash
 # Static checks of both builds of the setup program, above all the shipped 32-bit one, which not
 # every machine of this kind can run: PE kind, GUI subsystem, imports of KnownDLLs only, the
-# manifest, the expected resources, and the stand-ins of the sample edition built for the right
+# manifest, the expected resources, the size of the program's own code, and the stand-ins of the sample edition built for the right
 # machine.
 #   check_artifacts.sh ROOT_BUILD_DIR     (the folder holding x86_64/ and i686/)
 set -u
@@ -53,6 +53,10 @@ for arch in i686 x86_64; do
     tree="$(find "$build/$arch/sample-tree" -type f -printf '%s\n' | awk '{s += $1} END {print s}')"
     check "$arch: payload bytes equal the sample tree ($bytes)" "$([ "$bytes" = "$tree" ] && echo yes)"
     check "$arch: reporter resource EXE 3001" "$(echo "$resources" | grep -Eq '^EXE 3001 ' && echo yes)"
+    # The program's own code: the file without the resources it carries (payload, pictures, reporter).
+    carried="$(echo "$resources" | awk '$1 == "IVT" || $1 == "PNG" || $1 == "EXE" {s += $4} END {print s}')"
+    code=$(( $(stat -c %s "$exe") - carried ))
+    check "$arch: code overhead $code bytes, at most 256 KiB" "$([ "$code" -le 262144 ] && echo yes)"
 
     program_format="$format"
     check "$arch: vemtar.exe stand-in is $program_format" \
