@@ -4,6 +4,7 @@
 
 #include "base/handles.h"
 #include "engine/file_system.h"
+#include "engine/install_outcome.h"
 #include "engine/path_table.h"
 #include "engine/payload_files.h"
 
@@ -23,12 +24,16 @@ void RemoveStaleFolder(const wchar_t* folder) {
 
 }  // namespace
 
-bool ExtractPayloadResource(WORD id, const wchar_t* type, const wchar_t* path) {
+DWORD WritePayloadFile(WORD id, const wchar_t* type, const wchar_t* path) {
     const PayloadBytes payload = FindPayload(id, type);
     if (!payload.found) return WriteEmptyFile(path);
     ScopedHandle file(CreatePayloadFile(path));
-    if (!file.IsValid()) return false;
+    if (!file.IsValid()) return LastErrorOr(ERROR_CANNOT_MAKE);
     return WritePayload(file.Get(), payload);
+}
+
+bool ExtractPayloadResource(WORD id, const wchar_t* type, const wchar_t* path) {
+    return WritePayloadFile(id, type, path) == ERROR_SUCCESS;
 }
 
 void RemoveStaleFiles(const char* jobFormDir) {
@@ -50,8 +55,15 @@ void ExtractAllPayload(const char* jobFormDir) {
     wchar_t path[MAX_PATH];
     FolderMaker folders;
     for (int32_t i = 0; i < PayloadManifest.count; ++i) {
-        if (!JoinInstallPath(jobFormDir, PayloadManifest.entries[i], path, MAX_PATH)) continue;
-        folders.MakeFoldersOf(path);
-        ExtractPayloadResource(WORD(kFirstPayloadId + i), kPayloadType, path);
+        const char* entry = PayloadManifest.entries[i];
+        if (!JoinInstallPath(jobFormDir, entry, path, MAX_PATH)) {
+            RecordFileNotWritten(entry, ERROR_FILENAME_EXCED_RANGE);
+            continue;
+        }
+        const DWORD folderError = folders.MakeFoldersOf(path);
+        const DWORD fileError = WritePayloadFile(WORD(kFirstPayloadId + i), kPayloadType, path);
+        // A folder that could not be made tells more than the file's "path not found".
+        if (fileError != ERROR_SUCCESS)
+            RecordFileNotWritten(entry, folderError != ERROR_SUCCESS ? folderError : fileError);
     }
 }
