@@ -5,6 +5,7 @@
 
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
+#include "app/single_instance.h"
 #include "base/code_page.h"
 #include "base/handles.h"
 #include "engine/build_settings.h"
@@ -21,18 +22,6 @@
 #include "wizard/wizard_texts.h"
 
 namespace {
-
-const wchar_t kSingleInstanceMutex[] = L"OnlyOneZRN";
-
-// The first interactive installer keeps the mutex until the process ends.
-bool AnotherInstallerIsOpen() {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, kSingleInstanceMutex);
-    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mutex);
-        return true;
-    }
-    return false;
-}
 
 using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
 
@@ -57,7 +46,7 @@ int RunWizard(int showCommand) {
         CheckNarrowInstallDir(gInstallSettings.installDir, kLongestPayloadPath) != DirVerdict::Accepted) {
         CopyBounded(gInstallSettings.installDir, kInstallDirSize, kFallbackInstallDir);
     }
-    if (AnotherInstallerIsOpen()) {
+    if (!TakeSingleInstanceMutex()) {
         CCommonDlg message(kAlreadyRunningText, kMessageOneButton);
         message.Show(nullptr);
         return 0;
