@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/edition.h"
 #include "wizard/back_position.h"
 #include "wizard/custom_install_validation.h"
 
@@ -109,7 +110,7 @@ TEST(CustomInstallValidation, TableOfPaths) {
         char dir[260] = {};
         std::strcpy(dir, c.typed);
         FakeProbe probe(c.exists, c.confirm, c.created, c.free);
-        EXPECT_EQ(c.verdict, ValidateCustomPath(c.trigger, dir, sizeof dir, probe));
+        EXPECT_EQ(c.verdict, ValidateCustomPath(c.trigger, dir, sizeof dir, kNeededFreeMegabytes, probe));
         EXPECT_EQ(std::string(c.dir), std::string(dir));
         EXPECT_EQ(std::string(c.calls), probe.calls);
     }
@@ -119,7 +120,7 @@ TEST(CustomInstallValidation, UnterminatedBufferStaysInside) {
     char dir[8];
     std::memset(dir, 'a', sizeof dir);
     FakeProbe probe(false, true, true, 500);
-    EXPECT_EQ(PathVerdict::kPathMissing, ValidateCustomPath(kButton, dir, sizeof dir, probe));
+    EXPECT_EQ(PathVerdict::kPathMissing, ValidateCustomPath(kButton, dir, sizeof dir, kNeededFreeMegabytes, probe));
     EXPECT_EQ('\0', dir[7]);
 }
 
