@@ -38,11 +38,12 @@ int AnotherInstallRunning() {
 
 // One debugger line in the refusal line's style: how many files, the first one and why.
 int Incomplete() {
+    constexpr size_t kLineUnits = kOutcomeTextSize + 16;  // the prefix and the line end
     char text[kOutcomeTextSize];
     wchar_t wide[kOutcomeTextSize];
-    wchar_t line[kOutcomeTextSize + 16];
+    wchar_t line[kLineUnits];
     if (DescribeFilesNotWritten(CurrentInstallOutcome(), text, sizeof text) &&
-        NarrowToWide(text, wide, kOutcomeTextSize) && JoinPath(line, kOutcomeTextSize + 16, {L"vemtar setup: ", wide, L"\n"}))
+        NarrowToWide(text, wide, kOutcomeTextSize) && JoinPath(line, kLineUnits, {L"vemtar setup: ", wide, L"\n"}))
         OutputDebugStringW(line);
     return kIncompleteExitCode;
 }

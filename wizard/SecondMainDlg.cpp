@@ -171,7 +171,8 @@ void SecondMainDlg::Install(PathTrigger trigger) {
     if (!WideToNarrow(typed, gInstallSettings.installDir, kInstallDirSize)) gInstallSettings.installDir[0] = '\0';
 
     TypedPathProbe probe(typed);
-    const PathVerdict verdict = ValidateCustomPath(trigger, gInstallSettings.installDir, kInstallDirSize, NeededFreeMegabytes(), probe);
+    const PathVerdict verdict =
+        ValidateCustomPath(trigger, gInstallSettings.installDir, kInstallDirSize, NeededFreeMegabytes(), probe);
     if (verdict != PathVerdict::kAccepted) {
         if (const wchar_t* message = CustomPathMessage(trigger, verdict)) CCommonDlg::ShowMessage(message);
         return;

@@ -129,7 +129,8 @@ void ThirdMainDlg::EndIncomplete() {
     if (!NarrowToWide(gInstallSettings.installDir, folder, kInstallDirSize)) folder[0] = L'\0';
     const InstallOutcome& outcome = CurrentInstallOutcome();
     wchar_t text[kIncompleteInstallTextUnits];
-    ComposeIncompleteInstallText(folder, outcome.filesNotWritten, outcome.firstError, text, kIncompleteInstallTextUnits);
+    ComposeIncompleteInstallText(folder, outcome.filesNotWritten, outcome.firstError, text,
+                                 kIncompleteInstallTextUnits);
     CCommonDlg message(text, kMessageOneButton);
     message.Show(Hwnd());
     std::exit(kIncompleteExitCode);

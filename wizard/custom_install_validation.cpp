@@ -64,8 +64,9 @@ PathVerdict ValidateCustomPath(PathTrigger trigger, char* installDir, size_t ins
     installDir[installDirSize - 1] = '\0';
     TrimTrailingBackslash(trigger, installDir, installDirSize);
     if (probe.Exists() && !probe.ConfirmOverwrite()) return PathVerdict::kOverwriteDeclined;
-    return trigger == PathTrigger::kInstallButton ? CheckInstallButton(installDir, installDirSize, neededMegabytes, probe)
-                                                  : CheckEnterKey(installDir, installDirSize, neededMegabytes, probe);
+    return trigger == PathTrigger::kInstallButton
+               ? CheckInstallButton(installDir, installDirSize, neededMegabytes, probe)
+               : CheckEnterKey(installDir, installDirSize, neededMegabytes, probe);
 }
 
 const wchar_t* CustomPathMessage(PathTrigger trigger, PathVerdict verdict) {

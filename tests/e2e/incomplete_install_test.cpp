@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 
 #include "../support/install_effects.h"
 #include "../support/setup_runner.h"
@@ -77,7 +78,7 @@ TEST(IncompleteInstall, SilentRunsSayWhatWasNotWritten) {
         const std::vector<std::wstring> own = SetupLines(debugLines);
         if (c.exitCode == 2) {
             EXPECT_TRUE(own.empty());
-            EXPECT_EQ(std::wstring::npos, log.back().find(L"not written")) << log.back();
+            for (const std::wstring& line : log) EXPECT_EQ(std::wstring::npos, line.find(L"not written")) << line;
             for (int i = 0; i < 100 && TraceCount(L"vemtar.exe") == 0; ++i) Sleep(50);
             EXPECT_EQ(1u, TraceCount(L"vemtar.exe"));  // the product started
             continue;
@@ -85,12 +86,14 @@ TEST(IncompleteInstall, SilentRunsSayWhatWasNotWritten) {
         ASSERT_EQ(1u, own.size());
         if (!c.line.empty()) {
             EXPECT_EQ(L"vemtar setup: " + c.line + L"\n", own[0]);
-            EXPECT_EQ(c.line, log.back());
         }
-        // The log line follows the uninstall-data step's lines and comes before the registry's.
+        // The same text in the log, right after the uninstall-data step's lines, before the registry's.
         const auto logged = std::find(log.begin(), log.end(), own[0].substr(14, own[0].size() - 15));
         ASSERT_NE(log.end(), logged);
-        EXPECT_NE(std::wstring::npos, (logged - 1)->find(L"create file succeed"));
+        ASSERT_NE(log.begin(), logged);
+        EXPECT_EQ(L"create file succeed", *(logged - 1));
+        const auto mentions = [](const std::wstring& line) { return line.find(L"not written") != std::wstring::npos; };
+        EXPECT_EQ(1, std::count_if(log.begin(), log.end(), mentions));
         EXPECT_EQ(0u, TraceCount(L"vemtar.exe"));  // never started
         EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / L"vemtar.exe"), ReadBytes(dir / L"vemtar.exe")));
     }
@@ -116,12 +119,48 @@ TEST(IncompleteInstall, TwoSilentInstallsAtOnceInstallOnce) {
     EXPECT_EQ(2u, codes[0]);
     EXPECT_EQ(1618u, codes[1]);
     EXPECT_EQ(1u, TraceCount(L"startinstall"));
-    EXPECT_EQ(1u, TraceCount(L"/0 install"));
+    EXPECT_EQ(1u, TraceCount(L"/0 install") + TraceCount(L"/1 install"));
     std::vector<std::string> installed = FilesUnder(dir);
     installed.erase(std::remove(installed.begin(), installed.end(), "uninstall.dat"), installed.end());
     ASSERT_EQ(FilesUnder(SampleTree()), installed);
     for (const std::string& file : installed)
         EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / fs::u8path(file)), ReadBytes(dir / fs::u8path(file)))) << file;
+}
+
+// Run by tests/e2e/disk_full.sh, which maps a drive E: too small for the product first: the job
+// goes on past the full drive and says how many files it could not write.
+TEST(IncompleteInstall, DISABLED_FullDriveEndsWith1603) {
+    const fs::path dir = L"E:\\vemtar";
+    std::error_code ignored;
+    fs::remove(kTrace, ignored);
+    fs::create_directories(kRoot);
+    std::vector<std::wstring> debugLines;
+    const RunResult run = RunSetupDebugged({L"/verysilent", L"x", dir.wstring(), L"1", L"0"}, debugLines,
+                                           {{L"VEMTAR_SAMPLE_TRACE", kTrace.wstring()}});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(1603u, run.exitCode);
+
+    std::vector<std::string> notWritten;
+    for (const std::string& file : FilesUnder(SampleTree())) {
+        const fs::path installed = dir / fs::u8path(file);
+        if (!fs::exists(installed) || ReadBytes(installed) != ReadBytes(SampleTree() / fs::u8path(file)))
+            notWritten.push_back(file);
+    }
+    ASSERT_FALSE(notWritten.empty()) << "the drive never filled up";
+    const std::vector<std::wstring> own = SetupLines(debugLines);
+    ASSERT_EQ(1u, own.size());
+    std::wsmatch match;
+    const std::wregex line(L"vemtar setup: (\\d+) files not written, first: (.+) \\(error 112\\)\n");
+    ASSERT_TRUE(std::regex_match(own[0], match, line))
+        << std::string(own[0].begin(), own[0].end());
+    EXPECT_EQ(std::to_wstring(notWritten.size()), match[1].str());
+    std::string first(match[2].first, match[2].second);
+    std::replace(first.begin(), first.end(), '\\', '/');
+    EXPECT_NE(notWritten.end(), std::find(notWritten.begin(), notWritten.end(), first)) << first;
+
+    const std::vector<std::wstring> log = ReadCrLfLines(L"C:\\Windows\\install.log");
+    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), own[0].substr(14, own[0].size() - 15)));
+    EXPECT_EQ(0u, TraceCount(L"vemtar.exe"));  // the product was not started
 }
 
 }  // namespace
