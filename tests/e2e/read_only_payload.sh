@@ -48,7 +48,8 @@ set +e
 as_nobody /usr/lib/wine/wine64 'C:\setup.exe' /verysilent x 'C:\inst' 0 0
 code=$?
 set -e
-[ "$code" -eq 1603 ] || fail "second install ended with $code, not 1603"
+# A Unix shell sees the low byte of a Windows exit code: 1603 arrives as 67.
+[ "$code" -eq $((1603 % 256)) ] || fail "second install ended with $code, not 1603 (67 here)"
 grep -qx $'1 files not written, first: vemtar.ini (error 5)\r' "$work/prefix/drive_c/windows/install.log" ||
     fail "the install log does not name the read-only file"
 [ "$(cat "$inst/vemtar.ini")" = "edited by the user" ] || fail "the read-only file was replaced"
