@@ -793,7 +793,6 @@ TEST_F(Wizard, AnIncompleteInstallEndsWithItsMessage) {
               L"\u6587\u4ef6\u88ab\u5360\u7528\u6216\u6587\u4ef6\u5939\u53d7\u4fdd\u62a4\n"  // in use or protected
               L"\u8bf7\u5173\u95ed\u76f8\u5173\u7a0b\u5e8f\u540e\u91cd\u65b0\u5b89\u88c5\n" + dir_.wstring(),
               MessageText(message));
-    SaveScreenshot(ScreenshotDir() / L"incomplete.bmp");
     EXPECT_TRUE(WindowsOfSize(setup.ProcessId(), 306, 93).empty());  // no finish notice
     PostClick(message, 1);
     DWORD exitCode = 99;
