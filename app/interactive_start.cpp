@@ -6,6 +6,7 @@
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
 #include "app/resolved_install_dir.h"
+#include "app/single_instance.h"
 #include "base/code_page.h"
 #include "base/handles.h"
 #include "engine/build_settings.h"
@@ -22,18 +23,6 @@
 #include "wizard/wizard_texts.h"
 
 namespace {
-
-const wchar_t kSingleInstanceMutex[] = L"OnlyOneZRN";
-
-// The first interactive installer keeps the mutex until the process ends.
-bool AnotherInstallerIsOpen() {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, kSingleInstanceMutex);
-    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mutex);
-        return true;
-    }
-    return false;
-}
 
 using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
 
@@ -59,7 +48,7 @@ int RunWizard(int showCommand) {
             DirVerdict::Accepted) {
         CopyBounded(gInstallSettings.installDir, kInstallDirSize, kFallbackInstallDir);
     }
-    if (AnotherInstallerIsOpen()) {
+    if (!TakeSingleInstanceMutex()) {
         CCommonDlg message(kAlreadyRunningText, kMessageOneButton);
         message.Show(nullptr);
         return 0;

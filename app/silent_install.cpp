@@ -5,10 +5,13 @@
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
 #include "app/resolved_install_dir.h"
+#include "app/single_instance.h"
 #include "base/bounded_copy.h"
+#include "base/code_page.h"
 #include "engine/build_settings.h"
 #include "engine/edition.h"
 #include "engine/install_job.h"
+#include "engine/install_outcome.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
 #include "engine/process_launch.h"
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr int kSilentExitCode = 2;
+constexpr int kAnotherInstallExitCode = 1618;  // ERROR_INSTALL_ALREADY_RUNNING
 constexpr DWORD kPollIntervalMs = 1000;
 
 // Room for the prefix, the longest verdict text and the line end.
@@ -27,6 +31,24 @@ int Refuse(DirVerdict verdict) {
     return kRefusedExitCode;
 }
 
+// Before anything is reported, written or deleted.
+int AnotherInstallRunning() {
+    OutputDebugStringW(L"vemtar setup: another installation is in progress\n");
+    return kAnotherInstallExitCode;
+}
+
+// One debugger line in the refusal line's style: how many files, the first one and why.
+int Incomplete() {
+    constexpr size_t kLineUnits = kOutcomeTextSize + 16;  // the prefix and the line end
+    char text[kOutcomeTextSize];
+    wchar_t wide[kOutcomeTextSize];
+    wchar_t line[kLineUnits];
+    if (DescribeFilesNotWritten(CurrentInstallOutcome(), text, sizeof text) &&
+        NarrowToWide(text, wide, kOutcomeTextSize) && JoinPath(line, kLineUnits, {L"vemtar setup: ", wide, L"\n"}))
+        OutputDebugStringW(line);
+    return kIncompleteExitCode;
+}
+
 void WaitForInstallDone() {
     while (!gInstallSettings.installDone) Sleep(kPollIntervalMs);
 }
@@ -35,14 +57,16 @@ void WaitForInstallDone() {
 int InstallAndWait(int allowShortcuts, bool launchProduct) {
     gInstallSettings.autoRun = false;
     if (StartInstallJob(allowShortcuts)) WaitForInstallDone();
-    if (launchProduct) LaunchInstalledProgram(kProductProgram.text);
-    return kSilentExitCode;
+    // What is missing may be the product itself, or something it needs: it is not started.
+    if (launchProduct && InstallIsComplete()) LaunchInstalledProgram(kProductProgram.text);
+    return InstallIsComplete() ? kSilentExitCode : Incomplete();
 }
 
 int RunExplicitDirectory(const StartPlan& plan) {
     DirVerdict verdict = AcceptResolvedDirectoryArgument(plan.installDirArg, gInstallSettings.installDir,
                                                          kInstallDirSize, kLongestPayloadPath);
     if (verdict != DirVerdict::Accepted) return Refuse(verdict);
+    if (!TakeSingleInstanceMutex()) return AnotherInstallRunning();
     ReportInstallEvent(kBuildSettings.startInstallReport);
     const bool launch = plan.launch == LaunchRule::WhenFlagIsOne ? plan.launchFlagIsOne
                                                                  : gInstallSettings.launchAfterInstall;
@@ -53,6 +77,7 @@ int RunDefaultDirectory() {
     if (!ExpandDefaultInstallDir()) return Refuse(DirVerdict::TooLong);
     DirVerdict verdict = CheckResolvedInstallDir(gInstallSettings.installDir, kInstallDirSize, kLongestPayloadPath);
     if (verdict != DirVerdict::Accepted) return Refuse(verdict);
+    if (!TakeSingleInstanceMutex()) return AnotherInstallRunning();
     ReportInstallEvent(kBuildSettings.startInstallReport);
     return InstallAndWait(1, gInstallSettings.launchAfterInstall);
 }

@@ -30,5 +30,6 @@ constexpr wchar_t kVendorProductKeyPath[] = L"SOFTWARE\\morvi\\vemtar";
 constexpr char kDefaultInstallDir[] = "{PROGRAMFILES}/vemtar_va2";
 constexpr char kFallbackInstallDir[] = "C:\\program files\\vemtar";
 
-// Free space the product needs on the install drive, in MiB.
+// Free space the product needs on the install drive, in MiB, as the edition states it; the
+// wizard asks for more when the payload needs it (engine/install_size.h).
 constexpr float kNeededFreeMegabytes = 22.0f;

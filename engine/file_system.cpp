@@ -35,6 +35,7 @@ bool CreateFoldersBefore(const wchar_t* path, wchar_t separator, bool logFailure
         const DWORD error = GetLastError();
         if (error == ERROR_ALREADY_EXISTS && IsExistingFolder(folder)) continue;
         if (logFailure) WriteFolderErrorLine(folder, int32_t(error));
+        SetLastError(error);  // the caller may ask why, past the log's own calls
         return false;
     }
     return true;

@@ -9,7 +9,7 @@ bool IsFolder(const wchar_t* path);
 // Creates every missing folder on the way to path: each prefix that ends before a '/' first,
 // then each prefix before a '\'. The last component is a folder only when path ends with a
 // separator. A '/' prefix that cannot be made is logged; either pass stops at its first failure
-// and returns false.
+// and returns false, with the system error code of that folder as the last error.
 bool CreatePathDirectories(const wchar_t* path);
 
 // True when path itself, or a folder on the way to it, is a reparse point (a junction, a

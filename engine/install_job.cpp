@@ -5,6 +5,7 @@
 #include "base/handles.h"
 #include "engine/channel_id.h"
 #include "engine/install_dir_forms.h"
+#include "engine/install_outcome.h"
 #include "engine/install_report.h"
 #include "engine/install_settings.h"
 #include "engine/payload_extraction.h"
@@ -35,6 +36,7 @@ int InstallJob(int allowShortcuts) {
 
     KeepFinalForm(dir);
     WriteUninstallData(dir.wide);
+    LogFilesNotWritten();  // after the log starts afresh, so the trace of the extraction survives
     CreateStartMenuShortcuts(dir.wideFinalForm);
     RegisterInstallation(dir.finalForm);
     WriteChannelId(dir.wide);

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "base/bounded_copy.h"
+#include "engine/decimal_text.h"
+#include "engine/install_log.h"
+
 namespace {
 
 InstallOutcome gOutcome;
@@ -27,4 +31,29 @@ bool InstallIsComplete() {
 
 void ResetInstallOutcome() {
     gOutcome = InstallOutcome();
+}
+
+bool DescribeFilesNotWritten(const InstallOutcome& outcome, char* out, size_t outSize) {
+    if (outSize == 0) return false;
+    out[0] = '\0';
+    const bool fits = AppendDecimal(out, outSize, outcome.filesNotWritten) &&
+                      AppendBounded(out, outSize, " files not written, first: ") &&
+                      AppendBounded(out, outSize, outcome.firstPath) && AppendBounded(out, outSize, " (error ") &&
+                      AppendDecimal(out, outSize, outcome.firstError) && AppendBounded(out, outSize, ")");
+    if (!fits) {
+        out[0] = '\0';
+        return false;
+    }
+    // A '/' byte is never the second byte of a double-byte character in code page 936.
+    for (char* c = out; *c != '\0'; ++c)
+        if (*c == '/') *c = '\\';
+    return true;
+}
+
+void LogFilesNotWritten() {
+    if (InstallIsComplete()) return;
+    char line[kLogLineSize];
+    if (!DescribeFilesNotWritten(gOutcome, line, sizeof line)) return;
+    InstallLog log(InstallLog::Mode::Append);
+    log.WriteLine(line);
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // What the job could not do: the payload files it did not write. The job writes this record on
@@ -13,6 +14,12 @@ struct InstallOutcome {
     DWORD firstError = 0;           // its system error code
 };
 
+// The exit code of a run whose install did not complete (ERROR_INSTALL_FAILURE).
+constexpr int kIncompleteExitCode = 1603;
+
+// Room for the text DescribeFilesNotWritten composes from any record, terminator included.
+constexpr size_t kOutcomeTextSize = MAX_PATH + 64;
+
 // Counts one payload file as not written; the first one's path (cut to fit) and error are kept.
 void RecordFileNotWritten(const char* payloadPath, DWORD error);
 const InstallOutcome& CurrentInstallOutcome();
@@ -20,3 +27,10 @@ const InstallOutcome& CurrentInstallOutcome();
 bool InstallIsComplete();
 // Back to a complete install, for a process that runs the job's steps more than once (tests).
 void ResetInstallOutcome();
+
+// "<count> files not written, first: <path> (error <code>)" in code page 936, the path with '\'
+// separators. False, leaving an empty text, when it does not fit outSize bytes.
+bool DescribeFilesNotWritten(const InstallOutcome& outcome, char* out, size_t outSize);
+// Appends that text as one line to the install log when files were not written; nothing otherwise.
+// Run after the uninstall-data step, which starts the log afresh.
+void LogFilesNotWritten();

@@ -24,5 +24,7 @@ extern const PathTable UninstallDataStrings;
 
 // Length in bytes of the longest manifest entry.
 extern const int kLongestPayloadPath;
+// The bytes of every payload file together.
+extern const uint64_t kPayloadTotalBytes;
 
 constexpr int kFirstPayloadId = 5000;

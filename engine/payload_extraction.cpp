@@ -4,17 +4,22 @@
 
 #include "base/handles.h"
 #include "engine/file_system.h"
+#include "engine/install_outcome.h"
 #include "engine/path_table.h"
 #include "engine/payload_files.h"
 #include "engine/payload_links.h"
 #include "engine/tree_removal.h"
 
-bool ExtractPayloadResource(WORD id, const wchar_t* type, const wchar_t* path) {
+DWORD WritePayloadFile(WORD id, const wchar_t* type, const wchar_t* path) {
     const PayloadBytes payload = FindPayload(id, type);
     if (!payload.found) return WriteEmptyFile(path);
     ScopedHandle file(CreatePayloadFile(path));
-    if (!file.IsValid()) return false;
+    if (!file.IsValid()) return LastErrorOr(ERROR_CANNOT_MAKE);
     return WritePayload(file.Get(), payload);
+}
+
+bool ExtractPayloadResource(WORD id, const wchar_t* type, const wchar_t* path) {
+    return WritePayloadFile(id, type, path) == ERROR_SUCCESS;
 }
 
 void RemoveStaleFiles(const char* jobFormDir) {
@@ -36,9 +41,17 @@ void ExtractAllPayload(const char* jobFormDir) {
     wchar_t path[MAX_PATH];
     FolderMaker folders;
     for (int32_t i = 0; i < PayloadManifest.count; ++i) {
-        if (!JoinInstallPath(jobFormDir, PayloadManifest.entries[i], path, MAX_PATH)) continue;
-        if (!ClearLinksOnTheWay(jobFormDir, PayloadManifest.entries[i], path)) continue;
-        folders.MakeFoldersOf(path);
-        ExtractPayloadResource(WORD(kFirstPayloadId + i), kPayloadType, path);
+        const char* entry = PayloadManifest.entries[i];
+        if (!JoinInstallPath(jobFormDir, entry, path, MAX_PATH)) {
+            RecordFileNotWritten(entry, ERROR_FILENAME_EXCED_RANGE);
+            continue;
+        }
+        // A link on the way is passed over and counted where it is found.
+        if (!ClearLinksOnTheWay(jobFormDir, entry, path)) continue;
+        const DWORD folderError = folders.MakeFoldersOf(path);
+        const DWORD fileError = WritePayloadFile(WORD(kFirstPayloadId + i), kPayloadType, path);
+        // A folder that could not be made tells more than the file's "path not found".
+        if (fileError != ERROR_SUCCESS)
+            RecordFileNotWritten(entry, folderError != ERROR_SUCCESS ? folderError : fileError);
     }
 }

@@ -37,16 +37,16 @@ bool JoinInstallPath(const char* jobFormDir, const char* entry, wchar_t* out, si
     return NarrowToWide(joined, out, outUnits);
 }
 
-void FolderMaker::MakeFoldersOf(const wchar_t* path) {
+DWORD FolderMaker::MakeFoldersOf(const wchar_t* path) {
     const size_t folderLength = FolderPartLength(path);
     const bool sameFolder =
         folderLength > 0 && wcsncmp(path, made_, folderLength) == 0 && made_[folderLength] == L'\0';
-    if (sameFolder) return;
+    if (sameFolder) return ERROR_SUCCESS;
     made_[0] = L'\0';
-    if (CreatePathDirectories(path)) {
-        wmemcpy(made_, path, folderLength);
-        made_[folderLength] = L'\0';
-    }
+    if (!CreatePathDirectories(path)) return LastErrorOr(ERROR_CANNOT_MAKE);
+    wmemcpy(made_, path, folderLength);
+    made_[folderLength] = L'\0';
+    return ERROR_SUCCESS;
 }
 
 PayloadBytes FindPayload(WORD id, const wchar_t* type) {
@@ -70,14 +70,21 @@ HANDLE CreatePayloadFile(const wchar_t* path) {
     return CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kPayloadFileFlags, nullptr);
 }
 
-bool WriteEmptyFile(const wchar_t* path) {
+DWORD WriteEmptyFile(const wchar_t* path) {
     ScopedHandle file(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   CREATE_ALWAYS, kPayloadFileFlags, nullptr));
-    return file.IsValid();
+    return file.IsValid() ? ERROR_SUCCESS : LastErrorOr(ERROR_CANNOT_MAKE);
 }
 
-bool WritePayload(HANDLE file, const PayloadBytes& payload) {
-    if (!payload.bytes) return false;
+DWORD WritePayload(HANDLE file, const PayloadBytes& payload) {
+    if (!payload.bytes) return LastErrorOr(ERROR_RESOURCE_DATA_NOT_FOUND);
     DWORD written = 0;
-    return WriteFile(file, payload.bytes, payload.size, &written, nullptr) && written == payload.size;
+    if (!WriteFile(file, payload.bytes, payload.size, &written, nullptr)) return LastErrorOr(ERROR_WRITE_FAULT);
+    // A local file takes fewer bytes than asked only when its volume has no room for the rest.
+    return written == payload.size ? ERROR_SUCCESS : ERROR_DISK_FULL;
+}
+
+DWORD LastErrorOr(DWORD fallback) {
+    const DWORD error = GetLastError();
+    return error != ERROR_SUCCESS ? error : fallback;
 }

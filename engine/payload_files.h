@@ -19,7 +19,8 @@ bool JoinInstallPath(const char* jobFormDir, const char* entry, wchar_t* out, si
 // asking for the same folders again costs a kernel call and a lookup each.
 class FolderMaker {
 public:
-    void MakeFoldersOf(const wchar_t* path);
+    // 0 when the folders are there, else the system error code of the first that could not be made.
+    DWORD MakeFoldersOf(const wchar_t* path);
 
 private:
     wchar_t made_[MAX_PATH] = L"";
@@ -36,7 +37,11 @@ PayloadBytes FindPayload(WORD id, const wchar_t* type);
 
 // A new file first, else the existing one replaced; INVALID_HANDLE_VALUE when neither works.
 HANDLE CreatePayloadFile(const wchar_t* path);
-// An empty file in place of a resource that is missing; false when it cannot be created.
-bool WriteEmptyFile(const wchar_t* path);
-// One write of all of the payload's bytes, straight from the mapped resource.
-bool WritePayload(HANDLE file, const PayloadBytes& payload);
+// An empty file in place of a resource that is missing; 0 when it was created, else the system
+// error code.
+DWORD WriteEmptyFile(const wchar_t* path);
+// One write of all of the payload's bytes, straight from the mapped resource; 0 when every byte
+// was written, else the system error code.
+DWORD WritePayload(HANDLE file, const PayloadBytes& payload);
+// The calling thread's last error, or fallback where a failed call left none.
+DWORD LastErrorOr(DWORD fallback);

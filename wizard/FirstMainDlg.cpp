@@ -10,6 +10,7 @@
 #include "engine/edition.h"
 #include "engine/file_system.h"
 #include "engine/install_dir_forms.h"
+#include "engine/install_size.h"
 #include "engine/process_launch.h"
 #include "engine/running_product.h"
 #include "engine/user_shell.h"
@@ -140,7 +141,7 @@ void FirstMainDlg::FastInstall() {
     if (!ConsentGiven()) return CCommonDlg::ShowMessage(kConsentMissingText);
     if (wideDir[0] == L'\0' || !IsInstallableDirectory(rememberedDir_) || !CreatePathDirectories(wideDir))
         return CCommonDlg::ShowMessage(kPathMissingText);
-    if (DriveFreeMegabytes(wideDir) < kNeededFreeMegabytes) return CCommonDlg::ShowMessage(kDiskSpaceText);
+    if (DriveFreeMegabytes(wideDir) < NeededFreeMegabytes()) return CCommonDlg::ShowMessage(kDiskSpaceText);
 
     request.Start();
     std::memcpy(gInstallSettings.installDir, rememberedDir_, kInstallDirSize);

@@ -9,6 +9,7 @@
 #include "base/handles.h"
 #include "engine/build_settings.h"
 #include "engine/file_system.h"
+#include "engine/install_size.h"
 #include "engine/install_settings.h"
 #include "skin/ControlSupport.h"
 #include "skin/SkinIds.h"
@@ -173,7 +174,7 @@ void SecondMainDlg::Install(PathTrigger trigger) {
     if (!WideToNarrow(typed, dir_, kInstallDirSize)) dir_[0] = '\0';
 
     TypedPathProbe probe(typed);
-    const PathVerdict verdict = ValidateCustomPath(trigger, dir_, kInstallDirSize, probe);
+    const PathVerdict verdict = ValidateCustomPath(trigger, dir_, kInstallDirSize, NeededFreeMegabytes(), probe);
     if (verdict != PathVerdict::kAccepted) {
         if (const wchar_t* message = CustomPathMessage(trigger, verdict)) CCommonDlg::ShowMessage(message);
         return;

@@ -1,12 +1,19 @@
 #include "wizard/ThirdMainDlg.h"
 
+#include <cstdlib>
+
+#include "base/code_page.h"
 #include "engine/build_settings.h"
 #include "engine/install_job.h"
+#include "engine/install_outcome.h"
 #include "engine/install_settings.h"
 #include "skin/SkinIds.h"
 #include "winui/MessageMap.h"
+#include "wizard/CCommonDlg.h"
 #include "wizard/CFinishDlg.h"
+#include "wizard/incomplete_install_text.h"
 #include "wizard/progress_observers.h"
+#include "wizard/wizard_messages.h"
 
 namespace {
 
@@ -97,7 +104,10 @@ bool ThirdMainDlg::OnTimer(UINT_PTR id) {
 }
 
 void ThirdMainDlg::Tick() {
-    const ProgressTick tick = AdvanceProgress(simulation_, gInstallSettings.installDone);
+    const bool done = gInstallSettings.installDone;
+    // An incomplete install holds the bar at 94 % as a running one does; only a complete one runs on.
+    const bool complete = done && InstallIsComplete();
+    const ProgressTick tick = AdvanceProgress(simulation_, complete);
     if (tick.showPercent) ShowPercent(tick.percent);
     if (tick.finished) {
         ShowWindow(endCap_.Hwnd(), SW_SHOW);
@@ -107,4 +117,21 @@ void ThirdMainDlg::Tick() {
         StartFade(skin::kTimerFadeOut);
     }
     DrawBar();
+    if (done && !complete && tick.d == kProgressWaitTick) EndIncomplete();
+}
+
+// No finish notice and no product start: the observers stop waiting, the user learns what is
+// missing and why, and the process ends with the code deployment tools read as a failed install.
+void ThirdMainDlg::EndIncomplete() {
+    KillTimer(Hwnd(), skin::kTimerProgressAnimation);
+    NotifyProgressObservers(kProgressCancelled);
+    wchar_t folder[kInstallDirSize];
+    if (!NarrowToWide(gInstallSettings.installDir, folder, kInstallDirSize)) folder[0] = L'\0';
+    const InstallOutcome& outcome = CurrentInstallOutcome();
+    wchar_t text[kIncompleteInstallTextUnits];
+    ComposeIncompleteInstallText(folder, outcome.filesNotWritten, outcome.firstError, text,
+                                 kIncompleteInstallTextUnits);
+    CCommonDlg message(text, kMessageOneButton);
+    message.Show(Hwnd());
+    std::exit(kIncompleteExitCode);
 }

@@ -33,6 +33,7 @@ private:
     bool OnDestroy();
 
     void Tick();
+    void EndIncomplete();
     void DrawBar();
     void ShowPercent(int value);
 

@@ -45,29 +45,31 @@ bool IsDrivePath(const char* dir, size_t size) {
            !DirectoryNamesARoot(dir);
 }
 
-PathVerdict CheckInstallButton(char* dir, size_t size, PathProbe& probe) {
+PathVerdict CheckInstallButton(char* dir, size_t size, float needed, PathProbe& probe) {
     if (HasIllegalCharacters(dir, size)) return PathVerdict::kIllegalCharacters;
     if (!IsDrivePath(dir, size) || !probe.CreateFolders()) return PathVerdict::kPathMissing;
-    if (probe.FreeMegabytes() < kCustomNeededMegabytes) return PathVerdict::kDiskSpace;
+    if (probe.FreeMegabytes() < needed) return PathVerdict::kDiskSpace;
     return PathVerdict::kAccepted;
 }
 
-PathVerdict CheckEnterKey(char* dir, size_t size, PathProbe& probe) {
+PathVerdict CheckEnterKey(char* dir, size_t size, float needed, PathProbe& probe) {
     if (!IsDrivePath(dir, size) || !probe.CreateFolders()) return PathVerdict::kPathMissing;
     if (HasIllegalCharacters(dir, size)) return PathVerdict::kIllegalCharacters;
-    if (probe.FreeMegabytes() < kCustomNeededMegabytes) return PathVerdict::kDiskSpace;
+    if (probe.FreeMegabytes() < needed) return PathVerdict::kDiskSpace;
     return PathVerdict::kAccepted;
 }
 
 }  // namespace
 
-PathVerdict ValidateCustomPath(PathTrigger trigger, char* installDir, size_t installDirSize, PathProbe& probe) {
+PathVerdict ValidateCustomPath(PathTrigger trigger, char* installDir, size_t installDirSize, float neededMegabytes,
+                               PathProbe& probe) {
     if (installDirSize == 0) return PathVerdict::kPathMissing;
     installDir[installDirSize - 1] = '\0';
     TrimTrailingBackslash(trigger, installDir, installDirSize);
     if (probe.Exists() && !probe.ConfirmOverwrite()) return PathVerdict::kOverwriteDeclined;
-    return trigger == PathTrigger::kInstallButton ? CheckInstallButton(installDir, installDirSize, probe)
-                                                  : CheckEnterKey(installDir, installDirSize, probe);
+    return trigger == PathTrigger::kInstallButton
+               ? CheckInstallButton(installDir, installDirSize, neededMegabytes, probe)
+               : CheckEnterKey(installDir, installDirSize, neededMegabytes, probe);
 }
 
 const wchar_t* CustomPathMessage(PathTrigger trigger, PathVerdict verdict) {

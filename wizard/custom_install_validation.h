@@ -32,12 +32,12 @@ protected:
     ~PathProbe() = default;
 };
 
-constexpr float kCustomNeededMegabytes = kNeededFreeMegabytes;
-
 // installDir holds the converted path box text (code page 936, zero-terminated within
 // installDirSize bytes); its trailing backslash is trimmed in place as the trigger's rule says, so
 // on kAccepted it holds the accepted directory. Every later verdict leaves it trimmed too.
-PathVerdict ValidateCustomPath(PathTrigger trigger, char* installDir, size_t installDirSize, PathProbe& probe);
+// neededMegabytes is the free space the install needs (NeededFreeMegabytes, engine/install_size.h).
+PathVerdict ValidateCustomPath(PathTrigger trigger, char* installDir, size_t installDirSize, float neededMegabytes,
+                               PathProbe& probe);
 
 // The message for a refusing verdict; null for kAccepted and kOverwriteDeclined.
 const wchar_t* CustomPathMessage(PathTrigger trigger, PathVerdict verdict);

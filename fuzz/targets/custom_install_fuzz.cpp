@@ -10,6 +10,9 @@
 
 namespace {
 
+// Any figure: the rules compare the free space with the one they are given.
+constexpr float kCustomNeededMegabytes = 60.5f;
+
 constexpr size_t kDirSize = 260;
 
 class RecordingProbe : public PathProbe {
@@ -53,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dir[length] = '\0';
     const size_t before = std::strlen(dir);
     RecordingProbe probe(control, freeMegabytes);
-    const PathVerdict verdict = ValidateCustomPath(trigger, dir, kDirSize, probe);
+    const PathVerdict verdict = ValidateCustomPath(trigger, dir, kDirSize, kCustomNeededMegabytes, probe);
 
     const size_t after = strnlen(dir, kDirSize);
     FUZZ_CHECK(after < kDirSize && after <= before);

@@ -147,10 +147,10 @@ TEST(BadCommandLine, RelativeDirectoryLandsBelowTheCurrentDirectory) {
 }
 
 // A share that cannot be reached: nothing is written, nothing appears on the local drive, and
-// the job still completes.
+// the job still runs every step, then says the install did not complete.
 TEST(BadCommandLine, UnreachableUncPathCompletesWithoutWritingFiles) {
     RemoveTree(L"C:\\vt-nohost");
-    EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", L"\\\\vt-nohost\\share\\vemtar", L"0", L"0"}).exitCode);
+    EXPECT_EQ(1603u, RunSetup({L"/verysilent", L"x", L"\\\\vt-nohost\\share\\vemtar", L"0", L"0"}).exitCode);
     EXPECT_FALSE(fs::exists(L"C:\\vt-nohost"));
     EXPECT_FALSE(fs::exists(L"C:\\share"));
     EXPECT_FALSE(fs::exists(fs::current_path() / L"vt-nohost"));
@@ -291,15 +291,15 @@ TEST(FilesInTheWay, FolderInPlaceOfAPayloadFile) {
     const fs::path dir = kRoot / L"folder-in-way";
     RemoveTree(dir);
     WriteBytes(dir / L"js.dll" / L"inside.txt", "kept");
-    EXPECT_EQ(2u, InstallWithChannelId(dir, L"").exitCode);
+    EXPECT_EQ(1603u, InstallWithChannelId(dir, L"").exitCode);  // js.dll was not written
     EXPECT_EQ("kept", ReadBytes(dir / L"js.dll" / L"inside.txt"));
     EXPECT_FALSE(fs::exists(dir / L"config" / L"subSalesID.txt"));
     for (const wchar_t* file : {L"vemtar.exe", L"data\\games\\lol.dat", L"config\\ui.cfg"})
         EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / file), ReadBytes(dir / file))) << fs::path(file).string();
 }
 
-// Another program keeps a payload file open without sharing it: that file keeps its old bytes
-// and the install goes on.
+// Another program keeps a payload file open without sharing it: that file keeps its old bytes,
+// the install goes on and ends as incomplete.
 TEST(FilesInTheWay, PayloadFileHeldOpenWithoutSharing) {
     const fs::path dir = kRoot / L"held";
     RemoveTree(dir);
@@ -307,7 +307,7 @@ TEST(FilesInTheWay, PayloadFileHeldOpenWithoutSharing) {
     {
         HeldFile held(dir / L"vemtar.ini", GENERIC_READ | GENERIC_WRITE, 0);
         ASSERT_TRUE(held.IsOpen());
-        EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
+        EXPECT_EQ(1603u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
     }
     EXPECT_EQ("held by another program", ReadBytes(dir / L"vemtar.ini"));
     EXPECT_TRUE(HoldsTheProduct(dir));
@@ -323,7 +323,7 @@ TEST(BadEncoderLibrary, LibraryWithoutTheExport) {
     {
         HeldFile held(dir / L"js.dll", GENERIC_READ, FILE_SHARE_READ);
         ASSERT_TRUE(held.IsOpen());
-        EXPECT_EQ(2u, InstallWithChannelId(dir, L"").exitCode);
+        EXPECT_EQ(1603u, InstallWithChannelId(dir, L"").exitCode);  // js.dll could not be written
     }
     EXPECT_TRUE(SameBytes(ReadBytes(BuildDir() / L"sample" / L"js_without_export.dll"), ReadBytes(dir / L"js.dll")));
     EXPECT_TRUE(fs::is_directory(dir / L"config"));

@@ -1,8 +1,9 @@
 #!/bin/bash
 # A drive that fills up during extraction: a 24 MB file system mapped as drive E: in a prefix
-# of its own. The install still completes with exit code 2, and nothing outside the install
-# directory changes, on E: or at the top of C:. Needs root for the mount; without it the test
-# is skipped (exit 77).
+# of its own. The job still runs every step, then says the install is incomplete: exit code 1603,
+# the debugger and install-log lines, the product not started (IncompleteInstall.DISABLED_FullDrive
+# EndsWith1603); nothing outside the install directory changes, on E: or at the top of C:. Needs
+# root for the mount; without it the test is skipped (exit 77).
 #   disk_full.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -31,11 +32,8 @@ echo "not the installer's" > "$mnt/other/keep.txt"
 ln -sfn "$mnt" "$WINEPREFIX/dosdevices/e:"
 top_before="$(ls -a "$WINEPREFIX/drive_c")"
 
-set +e
-timeout 300 "$root/tools/wine-run.sh" "$build/setup.exe" /verysilent x 'E:\vemtar' 0 0
-code=$?
-set -e
-[ "$code" -eq 2 ] || fail "the install ended with $code, not 2"
+"$root/tools/wine-run.sh" "$build/tests/e2e_tests.exe" --gtest_also_run_disabled_tests \
+    --gtest_filter='IncompleteInstall.DISABLED_FullDriveEndsWith1603' || fail "the run did not end as an incomplete install"
 
 # The drive did fill up: some payload file is missing or short.
 written=0
@@ -47,5 +45,5 @@ done < <(cd "$build/sample-tree" && find . -type f | sed 's|^\./||')
 [ "$written" -gt 0 ] || fail "nothing was written before the drive filled up"
 [ "$(cat "$mnt/other/keep.txt")" = "not the installer's" ] || fail "a file outside the install directory changed"
 [ "$(ls -A "$mnt" | sort | tr '\n' ' ')" = "other vemtar " ] || fail "E: holds more than the install: $(ls -A "$mnt")"
-[ "$(ls -a "$WINEPREFIX/drive_c")" = "$top_before" ] || fail "the top of C: changed"
-echo "drive full after $written files ($short missing or short): completed with 2, nothing outside touched: 1 passed, 0 failed"
+[ "$(ls -a "$WINEPREFIX/drive_c" | grep -v '^vt-incomplete$')" = "$top_before" ] || fail "the top of C: changed"
+echo "drive full after $written files ($short missing or short): ended with 1603, nothing outside touched: 1 passed, 0 failed"

@@ -61,9 +61,10 @@ TEST(Extraction, ExactTreeFolderLinesInOrderNothingLeftOpen) {
     std::error_code ignored;
     fs::remove(L"C:\\Windows\\install.log", ignored);
 
-    ASSERT_EQ(
-        2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}, {{L"VEMTAR_SAMPLE_INSPECT", inspect.wstring()}})
-                .exitCode);
+    // The files below the blocked folders are not written: the install does not complete.
+    const RunResult run =
+        RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}, {{L"VEMTAR_SAMPLE_INSPECT", inspect.wstring()}});
+    ASSERT_EQ(1603u, run.exitCode);
 
     const std::vector<std::string> entries = ManifestEntries();
     ASSERT_EQ(148u, entries.size());

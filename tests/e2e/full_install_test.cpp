@@ -261,11 +261,13 @@ TEST_F(FullInstall, LaunchRulesStartTheProductOnce) {
         std::vector<std::wstring> args;
         fs::path folderInTheWay;  // a folder where vemtar.exe goes, or empty
         size_t starts;
+        unsigned long exitCode;  // 1603: the install did not complete
     } cases[] = {
-        {"five arguments, flag 1", {L"/verysilent", L"x", dir_.wstring(), L"1"}, {}, 1},
-        {"six arguments, flag 1", {L"/verysilent", L"x", dir_.wstring(), L"1", L"0"}, {}, 1},
-        {"the switch alone", {L"/s"}, {}, 1},
-        {"flag 1, vemtar.exe missing", {L"/verysilent", L"x", dir_.wstring(), L"1", L"0"}, dir_ / L"vemtar.exe", 0},
+        {"five arguments, flag 1", {L"/verysilent", L"x", dir_.wstring(), L"1"}, {}, 1, 2},
+        {"six arguments, flag 1", {L"/verysilent", L"x", dir_.wstring(), L"1", L"0"}, {}, 1, 2},
+        {"the switch alone", {L"/s"}, {}, 1, 2},
+        {"flag 1, vemtar.exe missing", {L"/verysilent", L"x", dir_.wstring(), L"1", L"0"}, dir_ / L"vemtar.exe", 0,
+         1603},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,7 +277,7 @@ TEST_F(FullInstall, LaunchRulesStartTheProductOnce) {
         std::error_code ignored;
         fs::remove(trace_, ignored);
         if (!c.folderInTheWay.empty()) fs::create_directories(c.folderInTheWay / L"inside");
-        ASSERT_EQ(2u, Install(c.args).exitCode);
+        ASSERT_EQ(c.exitCode, Install(c.args).exitCode);
         // The product is started without waiting for it: its line may come after the run ended.
         // Nothing can start when the product was not written.
         std::vector<TraceLine> trace = ReadTrace(trace_);

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Maps a 21 MiB file system as drive X: of the test prefix and runs the wizard test that needs
-# it: a fast install there must be refused with the disk-space message (22 MiB are required).
+# Maps a 40 MiB file system as drive X: of the test prefix and runs the wizard test that needs
+# it: a fast install there must be refused with the disk-space message (the payload needs more).
 #   wizard_small_drive.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -13,7 +13,7 @@ cleanup() {
     rmdir "$mountpoint" 2>/dev/null || true
 }
 trap cleanup EXIT
-if ! mount -t tmpfs -o size=21m tmpfs "$mountpoint"; then
+if ! mount -t tmpfs -o size=40m tmpfs "$mountpoint"; then
     echo "FAIL: cannot mount a small file system here"
     exit 1
 fi

@@ -959,11 +959,74 @@ TEST_F(Wizard, TheCustomInstallWindowWithTheKeyboard) {
     CancelAndExpectExit(setup, welcome);
 }
 
-// Run by tests/e2e/wizard_small_drive.sh, which maps a small drive X: into the prefix first.
+// A payload file held open without sharing: the bar waits at 94 %, then the message dialog says
+// the install did not complete and why; no finish notice, no product, exit code 1603.
+TEST_F(Wizard, AnIncompleteInstallEndsWithItsMessage) {
+    WriteBytes(dir_ / L"vemtar.ini", "held by another program");
+    const HANDLE held = CreateFileW((dir_ / L"vemtar.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    ProgressObserver observer;
+    SendMessageW(welcome, 11224, reinterpret_cast<WPARAM>(observer.Hwnd()), 0);
+    PostClick(welcome, kFastInstall);
+
+    const HWND message = WaitForWindow([&] { return FindMarkedWindowOf(setup.ProcessId(), kMessageProperty); },
+                                       120000, &observer);
+    CloseHandle(held);
+    ASSERT_NE(nullptr, message);
+    EXPECT_EQ(L"\u5b89\u88c5\u672a\u5b8c\u6210\uff1a1\u4e2a\u6587\u4ef6\u672a\u80fd\u5199\u5165\n"  // 1 file not written
+              L"\u6587\u4ef6\u88ab\u5360\u7528\u6216\u6587\u4ef6\u5939\u53d7\u4fdd\u62a4\n"  // in use or protected
+              L"\u8bf7\u5173\u95ed\u76f8\u5173\u7a0b\u5e8f\u540e\u91cd\u65b0\u5b89\u88c5\n" + dir_.wstring(),
+              MessageText(message));
+    EXPECT_TRUE(WindowsOfSize(setup.ProcessId(), 306, 93).empty());  // no finish notice
+    PostClick(message, 1);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(setup.WaitForExit(30000, exitCode));
+    EXPECT_EQ(1603u, exitCode);
+
+    // The observers heard the percentages up to 94, then -100; never 100.
+    observer.Pump();
+    const std::vector<int>& values = observer.Values();
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(-100, values.back());
+    EXPECT_EQ(94, *std::max_element(values.begin(), values.end()));
+    EXPECT_EQ("held by another program", ReadBytes(dir_ / L"vemtar.ini"));
+    EXPECT_EQ(0u, CountTrace(trace_, L"vemtar.exe"));
+}
+
+// While the wizard installs, a silent start ends at once with 1618 and touches nothing.
+TEST_F(Wizard, ASilentStartWhileTheWizardInstallsIsTurnedAway) {
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    ProgressObserver observer;
+    SendMessageW(welcome, 11224, reinterpret_cast<WPARAM>(observer.Hwnd()), 0);
+    PostClick(welcome, kFastInstall);
+    ASSERT_NE(nullptr, WaitForWindow([&] { return observer.Values().empty() ? HWND(nullptr) : welcome; }, 30000,
+                                     &observer));
+
+    const fs::path other = kRoot / L"silent-beside";
+    RemoveTree(other);
+    EXPECT_EQ(1618u, RunSetup({L"/verysilent", L"x", other.wstring(), L"0", L"0"}, Env()).exitCode);
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(1u, CountTrace(trace_, L"", L"startinstall"));  // the wizard's own
+
+    DWORD exitCode = 99;
+    for (int waited = 0; waited < 120000 && !setup.WaitForExit(0, exitCode); waited += 50) Sleep(50);
+    EXPECT_EQ(0u, exitCode);
+    EXPECT_EQ(149u, FilesUnder(dir_).size());
+}
+
+// Run by tests/e2e/wizard_small_drive.sh, which maps a small drive X: into the prefix first: it
+// holds more than the edition's 22 MiB but less than the payload needs.
 TEST_F(Wizard, DISABLED_SmallDriveGivesTheDiskMessage) {
     ULARGE_INTEGER free = {};
     ASSERT_TRUE(GetDiskFreeSpaceExW(L"X:\\", nullptr, nullptr, &free)) << "drive X: is not mapped";
-    ASSERT_LT(free.QuadPart, 22ull << 20);
+    ASSERT_GT(free.QuadPart, 22ull << 20);
+    ASSERT_LT(free.QuadPart, 60ull << 20);
     SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", L"X:\\vemtar");
     RunningSetup setup({}, Env());
     const HWND welcome = WaitForWelcome(setup);
@@ -974,6 +1037,7 @@ TEST_F(Wizard, DISABLED_SmallDriveGivesTheDiskMessage) {
     EXPECT_EQ(kDiskText, MessageText(message));
     PostClick(message, 1);
     CancelAndExpectExit(setup, welcome);
+    EXPECT_FALSE(fs::exists(L"X:\\vemtar"));  // nothing written
 }
 
 }  // namespace

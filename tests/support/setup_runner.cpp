@@ -133,6 +133,64 @@ RunResult RunSetup(const std::vector<std::wstring>& args, const std::map<std::ws
     return RunProgram(SetupExe(), args, env);
 }
 
+namespace {
+
+std::wstring ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
+    const size_t unit = info.fUnicode ? sizeof(wchar_t) : 1;
+    std::vector<char> bytes(size_t(info.nDebugStringLength) * unit + sizeof(wchar_t), 0);
+    SIZE_T read = 0;
+    ReadProcessMemory(process, info.lpDebugStringData, bytes.data(), size_t(info.nDebugStringLength) * unit, &read);
+    if (info.fUnicode) return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()));
+    const std::string narrow(bytes.data());
+    return std::wstring(narrow.begin(), narrow.end());  // the installer's lines here are ASCII
+}
+
+}  // namespace
+
+RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<std::wstring>& debugLines,
+                           const std::map<std::wstring, std::wstring>& env) {
+    std::wstring commandLine = QuoteArgument(SetupExe().wstring());
+    for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
+    std::vector<wchar_t> block = EnvironmentBlock(env);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    RunResult result;
+    result.started = CreateProcessW(SetupExe().c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                                    DEBUG_ONLY_THIS_PROCESS | CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr,
+                                    &startup, &process) != 0;
+    if (!result.started) return result;
+    for (bool running = true; running;) {
+        DEBUG_EVENT event = {};
+        if (!WaitForDebugEvent(&event, INFINITE)) break;
+        DWORD status = DBG_CONTINUE;
+        switch (event.dwDebugEventCode) {
+            case CREATE_PROCESS_DEBUG_EVENT:
+                if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
+                break;
+            case LOAD_DLL_DEBUG_EVENT:
+                if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+                break;
+            case OUTPUT_DEBUG_STRING_EVENT:
+                debugLines.push_back(ReadDebugString(process.hProcess, event.u.DebugString));
+                break;
+            case EXCEPTION_DEBUG_EVENT:
+                if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                    status = DBG_EXCEPTION_NOT_HANDLED;
+                break;
+            case EXIT_PROCESS_DEBUG_EVENT:
+                result.exitCode = event.u.ExitProcess.dwExitCode;
+                running = false;
+                break;
+            default: break;
+        }
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return result;
+}
+
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -51,6 +51,10 @@ struct RunResult {
 // Starts setup.exe (or program) with the arguments quoted as the C runtime splits them, with
 // extra environment variables (an empty value removes the variable), and waits for it.
 RunResult RunSetup(const std::vector<std::wstring>& args, const std::map<std::wstring, std::wstring>& env = {});
+// The same, run as a debugger of setup.exe: debugLines receives every text it wrote to the
+// debugger output, in order.
+RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<std::wstring>& debugLines,
+                           const std::map<std::wstring, std::wstring>& env = {});
 RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& args,
                      const std::map<std::wstring, std::wstring>& env = {});
 

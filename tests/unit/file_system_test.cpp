@@ -11,6 +11,8 @@
 #include "base/handles.h"
 #include "engine/file_system.h"
 #include "engine/install_log.h"
+#include "engine/install_outcome.h"
+#include "engine/install_size.h"
 #include "engine/payload_extraction.h"
 #include "engine/tree_removal.h"
 #include "support/unix_link.h"
@@ -236,3 +238,65 @@ TEST(ExtractPayloadResource, FailsWhenTheFileCannotBeMade) {
 }
 
 }  // namespace
+
+// The write reports why a file was not written: the system's error code, 0 when it was.
+TEST(WritePayloadFile, ReportsTheErrorCode) {
+    const fs::path base = FreshFolder(L"extract-codes");
+    WriteAll(base / L"held.bin", "in use");
+    HANDLE holder = CreateFileW((base / L"held.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    fs::create_directories(base / L"folder.bin");
+    struct Case {
+        const char* what;
+        WORD id;
+        fs::path path;
+        DWORD error;
+    } cases[] = {
+        {"written", 7001, base / L"new.bin", ERROR_SUCCESS},
+        {"written empty", 7002, base / L"empty.bin", ERROR_SUCCESS},
+        {"held open", 7001, base / L"held.bin", ERROR_SHARING_VIOLATION},
+        {"held open, empty", 7002, base / L"held.bin", ERROR_SHARING_VIOLATION},
+        {"a folder in its place", 7001, base / L"folder.bin", ERROR_ACCESS_DENIED},
+        {"no folder", 7001, base / L"missing" / L"x.bin", ERROR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.error, WritePayloadFile(c.id, L"IVT", c.path.c_str()));
+    }
+    CloseHandle(holder);
+}
+
+TEST(InstallOutcome, RecordsTheCountAndTheFirstFile) {
+    ResetInstallOutcome();
+    EXPECT_TRUE(InstallIsComplete());
+    char text[kOutcomeTextSize];
+    RecordFileNotWritten("data/games/lol.dat", ERROR_DISK_FULL);
+    RecordFileNotWritten("vemtar.exe", ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(InstallIsComplete());
+    ASSERT_TRUE(DescribeFilesNotWritten(CurrentInstallOutcome(), text, sizeof text));
+    EXPECT_STREQ("2 files not written, first: data\\games\\lol.dat (error 112)", text);
+    EXPECT_FALSE(DescribeFilesNotWritten(CurrentInstallOutcome(), text, 20));
+    EXPECT_STREQ("", text);
+    // A path longer than the record is cut, and the description still fits its buffer.
+    ResetInstallOutcome();
+    const std::string longPath(400, 'a');
+    RecordFileNotWritten(longPath.c_str(), 5);
+    ASSERT_TRUE(DescribeFilesNotWritten(CurrentInstallOutcome(), text, sizeof text));
+    EXPECT_EQ("1 files not written, first: " + std::string(MAX_PATH - 1, 'a') + " (error 5)", text);
+    ResetInstallOutcome();
+}
+
+TEST(RequiredFreeMegabytes, TheLargerOfTheEditionsFigureAndTheInstall) {
+    struct Case {
+        float edition;
+        uint64_t payload, uninstallData;
+        float needed;
+    } cases[] = {
+        {22.0f, 1048576, 832, 22.0f},                                   // a small product: the figure
+        {22.0f, 63580911, 832, float((63580911.0 + 832.0) / 1048576.0)},  // the sample edition: ~60.6
+        {22.0f, 22ull << 20, 0, 22.0f},
+        {22.0f, (22ull << 20) + 1048576, 0, 23.0f},
+        {22.0f, 5ull << 30, 832, float(((5ull << 30) + 832.0) / 1048576.0)},  // beyond 4 GiB
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(c.needed, RequiredFreeMegabytes(c.edition, c.payload, c.uninstallData));
+}

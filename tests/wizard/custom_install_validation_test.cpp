@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../support/root_forms.h"
+#include "engine/edition.h"
 #include "wizard/back_position.h"
 #include "wizard/custom_install_validation.h"
 
@@ -110,7 +111,7 @@ TEST(CustomInstallValidation, TableOfPaths) {
         char dir[260] = {};
         std::strcpy(dir, c.typed);
         FakeProbe probe(c.exists, c.confirm, c.created, c.free);
-        EXPECT_EQ(c.verdict, ValidateCustomPath(c.trigger, dir, sizeof dir, probe));
+        EXPECT_EQ(c.verdict, ValidateCustomPath(c.trigger, dir, sizeof dir, kNeededFreeMegabytes, probe));
         EXPECT_EQ(std::string(c.dir), std::string(dir));
         EXPECT_EQ(std::string(c.calls), probe.calls);
     }
@@ -136,7 +137,7 @@ TEST(CustomInstallValidation, UnterminatedBufferStaysInside) {
     char dir[8];
     std::memset(dir, 'a', sizeof dir);
     FakeProbe probe(false, true, true, 500);
-    EXPECT_EQ(PathVerdict::kPathMissing, ValidateCustomPath(kButton, dir, sizeof dir, probe));
+    EXPECT_EQ(PathVerdict::kPathMissing, ValidateCustomPath(kButton, dir, sizeof dir, kNeededFreeMegabytes, probe));
     EXPECT_EQ('\0', dir[7]);
 }
 

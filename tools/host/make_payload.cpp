@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
     }
     manifest << "};\n}  // namespace\n\n"
              << "const PathTable PayloadManifest = {" << entries.size() << ", kEntries};\n"
-             << "const int kLongestPayloadPath = " << longest << ";\n";
+             << "const int kLongestPayloadPath = " << longest << ";\n"
+             << "const uint64_t kPayloadTotalBytes = " << bytes << "ull;\n";
     std::printf("make_payload: %zu files, %d resources, %llu bytes, longest path %zu bytes\n",
                 entries.size(), resources, static_cast<unsigned long long>(bytes), longest);
     return 0;

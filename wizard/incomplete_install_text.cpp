@@ -1,0 +1,59 @@
+#include "wizard/incomplete_install_text.h"
+
+#include "base/bounded_copy.h"
+
+namespace {
+
+struct CauseWords {
+    const wchar_t* cause;
+    const wchar_t* remedy;
+};
+
+constexpr CauseWords kDiskFull = {L"磁盘空间不足", L"请释放磁盘空间后重新安装"};
+constexpr CauseWords kInUse = {L"文件被占用或文件夹受保护", L"请关闭相关程序后重新安装"};
+constexpr const wchar_t* kOtherRemedy = L"请重新运行安装程序";
+
+const CauseWords* WordsFor(DWORD error) {
+    switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return &kDiskFull;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return &kInUse;
+        default: return nullptr;
+    }
+}
+
+// value in decimal; 11 units hold any 32-bit value and the terminator.
+void WriteDecimal(uint32_t value, wchar_t (&out)[11]) {
+    wchar_t digits[10];
+    size_t length = 0;
+    do {
+        digits[length++] = wchar_t(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (size_t i = 0; i < length; ++i) out[i] = digits[length - 1 - i];
+    out[length] = L'\0';
+}
+
+}  // namespace
+
+const wchar_t* IncompleteInstallCause(DWORD error) {
+    const CauseWords* words = WordsFor(error);
+    return words ? words->cause : nullptr;
+}
+
+bool ComposeIncompleteInstallText(const wchar_t* folder, uint32_t filesNotWritten, DWORD error, wchar_t* out,
+                                  size_t outUnits) {
+    if (outUnits == 0) return false;
+    const CauseWords* words = WordsFor(error);
+    wchar_t count[11];
+    wchar_t code[11];
+    WriteDecimal(filesNotWritten, count);
+    WriteDecimal(error, code);
+    const bool fits = JoinPath(out, outUnits,
+                               {L"安装未完成：", count, L"个文件未能写入\n", words ? words->cause : L"错误代码 ",
+                                words ? L"" : code, L"\n", words ? words->remedy : kOtherRemedy, L"\n", folder});
+    if (!fits) out[0] = L'\0';
+    return fits;
+}
