@@ -56,7 +56,12 @@ void WaitForInstallDone() {
 // Both silent forms share everything after the directory is settled.
 int InstallAndWait(int allowShortcuts, bool launchProduct) {
     gInstallSettings.autoRun = false;
-    if (StartInstallJob(allowShortcuts)) WaitForInstallDone();
+    // Without its thread the job wrote nothing at all.
+    if (!StartInstallJob(allowShortcuts)) {
+        OutputDebugStringW(L"vemtar setup: the install could not start\n");
+        return kIncompleteExitCode;
+    }
+    WaitForInstallDone();
     // What is missing may be the product itself, or something it needs: it is not started.
     if (launchProduct && InstallIsComplete()) LaunchInstalledProgram(kProductProgram.text);
     return InstallIsComplete() ? kSilentExitCode : Incomplete();

@@ -5,14 +5,40 @@
 #include "base/bounded_copy.h"
 #include "engine/decimal_text.h"
 #include "engine/install_log.h"
+#include "engine/path_table.h"
 
 namespace {
 
 InstallOutcome gOutcome;
+// One flag per manifest entry, made with the first record: a file the extraction could not write
+// is found wanting again when it is about to run, and still counts once.
+bool* gCounted = nullptr;
+
+// The manifest entry whose record payloadPath is, or -1 for any other text.
+int32_t ManifestIndexOf(const char* payloadPath) {
+    if (PayloadManifest.count <= 0) return -1;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(PayloadManifest.entries);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(payloadPath);
+    if (at < first || (at - first) % kPathRecordSize != 0) return -1;
+    const uintptr_t index = (at - first) / kPathRecordSize;
+    return index < uintptr_t(PayloadManifest.count) ? int32_t(index) : -1;
+}
+
+bool CountedBefore(const char* payloadPath) {
+    const int32_t index = ManifestIndexOf(payloadPath);
+    if (index < 0) return false;
+    if (!gCounted)
+        gCounted = static_cast<bool*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size_t(PayloadManifest.count)));
+    if (!gCounted) return false;
+    const bool before = gCounted[index];
+    gCounted[index] = true;
+    return before;
+}
 
 }  // namespace
 
 void RecordFileNotWritten(const char* payloadPath, DWORD error) {
+    if (CountedBefore(payloadPath)) return;
     if (gOutcome.filesNotWritten++ != 0) return;
     // A path longer than the record is cut, never written past its end.
     const size_t length = strnlen(payloadPath, sizeof(gOutcome.firstPath) - 1);
@@ -31,6 +57,8 @@ bool InstallIsComplete() {
 
 void ResetInstallOutcome() {
     gOutcome = InstallOutcome();
+    if (gCounted) HeapFree(GetProcessHeap(), 0, gCounted);
+    gCounted = nullptr;
 }
 
 bool DescribeFilesNotWritten(const InstallOutcome& outcome, char* out, size_t outSize) {

@@ -13,6 +13,7 @@
 #include "engine/install_log.h"
 #include "engine/install_outcome.h"
 #include "engine/install_size.h"
+#include "engine/path_table.h"
 #include "engine/payload_extraction.h"
 #include "engine/tree_removal.h"
 #include "support/unix_link.h"
@@ -283,6 +284,26 @@ TEST(InstallOutcome, RecordsTheCountAndTheFirstFile) {
     RecordFileNotWritten(longPath.c_str(), 5);
     ASSERT_TRUE(DescribeFilesNotWritten(CurrentInstallOutcome(), text, sizeof text));
     EXPECT_EQ("1 files not written, first: " + std::string(MAX_PATH - 1, 'a') + " (error 5)", text);
+    ResetInstallOutcome();
+}
+
+// A manifest entry the extraction could not write and that is then found wanting before it runs
+// is one file not written; another entry, or the same text outside the manifest, counts again.
+TEST(InstallOutcome, AManifestEntryCountsOnce) {
+    ResetInstallOutcome();
+    ASSERT_GE(PayloadManifest.count, 2);
+    RecordFileNotWritten(PayloadManifest.entries[1], ERROR_SHARING_VIOLATION);
+    RecordFileNotWritten(PayloadManifest.entries[1], ERROR_FILE_INVALID);
+    EXPECT_EQ(1u, CurrentInstallOutcome().filesNotWritten);
+    EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), CurrentInstallOutcome().firstError);
+    RecordFileNotWritten(PayloadManifest.entries[0], ERROR_ACCESS_DENIED);
+    const std::string copy(PayloadManifest.entries[1]);
+    RecordFileNotWritten(copy.c_str(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(3u, CurrentInstallOutcome().filesNotWritten);
+    ResetInstallOutcome();
+    RecordFileNotWritten(PayloadManifest.entries[1], ERROR_FILE_INVALID);
+    EXPECT_EQ(1u, CurrentInstallOutcome().filesNotWritten);
+    EXPECT_EQ(DWORD(ERROR_FILE_INVALID), CurrentInstallOutcome().firstError);
     ResetInstallOutcome();
 }
 
