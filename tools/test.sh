@@ -17,7 +17,8 @@ lanes="${VEMTAR_TEST_LANES:-$(nproc)}"
 started=$(date +%s)
 
 xvfb_pids=()
-stop() {
+# Ends the Wine servers of every lane's prefixes (and of the prefixes outside the lanes).
+stop_wine() {
     local p
     for p in build/lanes/*/wine/prefix build/wine/prefix; do
         [ -d "$p" ] && WINEPREFIX="$(realpath "$p")" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
@@ -28,13 +29,17 @@ stop() {
     done
     # The emulation of 32-bit programs is this run's only: its binfmt entry goes with it.
     if [ -s build/i686-emulation ]; then tools/i686-emulation.sh down || true; fi
+}
+stop() {
+    local p
+    stop_wine
     for p in "${xvfb_pids[@]}"; do kill "$p" 2>/dev/null || true; done
 }
 trap stop EXIT
 
-# A run that was killed may have left the emulation of 32-bit programs set up: this run chooses
-# the way afresh.
-if [ -s build/i686-emulation ]; then tools/i686-emulation.sh down || true; fi
+# The servers of an earlier run's lanes end before their prefixes go; a run that was killed may
+# have left the emulation of 32-bit programs set up: this run chooses the way afresh.
+stop_wine
 
 # Each lane's display: Xvfb picks a free display number itself and tells it once it is ready.
 # A caller's own DISPLAY serves lane 1 (and the windows of every lane, with one lane).
