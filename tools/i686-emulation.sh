@@ -4,7 +4,7 @@
 # prefix, 32-bit programs in Wine's 32-bit loader), in which every i386 program is run by
 # qemu-i386 through binfmt_misc. Debian's archive only; the machine's own dpkg never gets i386
 # (only the root's does).
-#   tools/i686-emulation.sh root    makes the root once (cached; about 2 min and 3.5 GB) and
+#   tools/i686-emulation.sh root    makes the root once (cached; about 2 min on an idle machine, 1.7 GB) and
 #                                   prints its path
 #   tools/i686-emulation.sh up      root, then registers qemu-i386 for i386 programs for this
 #                                   run and marks build/ so (build/i686-emulation); prints the root's path
@@ -18,7 +18,7 @@
 # - qemu-i386 is the one of bookworm-backports' qemu-user (10.0), downloaded and unpacked, never
 #   installed: bookworm's 7.2 is 30-40x slower here. Its binfmt entry has flag F (the interpreter
 #   is opened at registration, so it also serves inside the root) and exists only while a run
-#   needs it: binfmt entries are machine-wide. Each run registers an entry of its own name, so
+#   needs it: binfmt entries are machine-wide. Each checkout registers an entry of its own name, so
 #   two checkouts' runs never remove each other's.
 # - qemu leaves the trap number of a signal frame at -1; 32-bit Wine picks the exception from it
 #   and would take every page fault for an illegal instruction. A small preloaded i386 library
