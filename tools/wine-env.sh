@@ -41,7 +41,7 @@ elif [ "$_vemtar_family" = wine32 ] && [ -d "$_vemtar_root/build/wine32/dlls/i38
     export WINEDLLPATH="$_vemtar_root/build/wine32/dlls"
 fi
 # Where the kernel refuses 32-bit code, the 32-bit prefixes' Wine runs in the emulation root
-# (tools/i686-emulation.sh "up" marks build/wine32 so): its own wine32 package has the DLLs.
+# (tools/i686-emulation.sh "up" names it in build/i686-emulation): its wine32 package has the DLLs.
 VEMTAR_WINE_ROOT=""
 if [ "$_vemtar_family" = wine32 ] && [ -s "$_vemtar_root/build/i686-emulation" ]; then
     VEMTAR_WINE_ROOT="$(cat "$_vemtar_root/build/i686-emulation")"
