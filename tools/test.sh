@@ -74,7 +74,7 @@ for job in $(jobs -p); do wait "$job" || { cat build/lanes/*/prefix.log >&2; exi
 export VEMTAR_LANE=1 DISPLAY="$(cat build/lanes/1/display)"
 # The shipped 32-bit program's way to run here (chosen now, one line on it) when tests of its
 # group are among those asked for; each lane makes its 32-bit prefix when it first needs it.
-# (grep reads the whole list: with -q it would stop early and ctest's broken pipe fail the test)
+# (grep reads the whole list: with -q it stops early, and ctest's broken pipe fails the condition)
 if ctest --preset x86_64 -N "$@" 2>/dev/null | grep ' i686\.' >/dev/null; then
     tools/wine32-prefix.sh
 fi
