@@ -8,7 +8,8 @@
 set -euo pipefail
 build_packages=(g++ cmake make python3 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 demo_packages=(wine64 fonts-wqy-microhei)
-test_packages=(googletest python3-pil python3-pefile osslsigncode openssl g++-mingw-w64-i686-posix binutils-mingw-w64-i686 xvfb xauth xdotool imagemagick)
+test_packages=(googletest python3-pil python3-pefile osslsigncode openssl g++-mingw-w64-i686-posix binutils-mingw-w64-i686 xvfb xauth xdotool imagemagick
+               debootstrap)  # the emulation root of the i686 tests, where the kernel refuses 32-bit code
 packages=("${build_packages[@]}")
 case "${1:-}" in
 --build) ;;

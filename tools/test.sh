@@ -1,43 +1,101 @@
 #!/bin/bash
 # Installs what is missing, builds both setup programs and runs every test: unit and end-to-end
-# tests of the 64-bit build under Wine (in a throwaway prefix, on a virtual X display), and the
-# static checks of both builds.
-#   tools/test.sh [extra ctest arguments, for example -R SilentInstall]
+# tests under Wine, the shipped 32-bit program's group (label i686) and the static checks of both
+# builds. The tests run in parallel lanes (CTest's -j): lane N has its own Wine prefixes
+# (build/lanes/N/wine/prefix, build/lanes/N/wine32/prefix), wineservers and Xvfb display, and
+# CTest gives each test one lane at a time (tools/wine-env.sh).
+#   tools/test.sh [extra ctest arguments, for example -R SilentInstall or -L i686]
+#   VEMTAR_TEST_LANES=1 tools/test.sh ...   one lane: the tests one after the other
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 tools/install-deps.sh
 tools/build.sh
 source tools/wine-env.sh
+lanes="${VEMTAR_TEST_LANES:-$(nproc)}"
+[[ "$lanes" =~ ^[1-9][0-9]*$ ]] || { echo "test.sh: VEMTAR_TEST_LANES must be a number, not $lanes" >&2; exit 2; }
+started=$(date +%s)
 
-# Windows need a display from the first Wine process on: start one unless there is one. Xvfb
-# picks a free display number itself and tells it once it is ready.
-xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-    exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-    read -r _ xvfb_pid <&3
-    read -r display <&3
-    exec 3<&-
-    export DISPLAY=":$display"
-fi
-
-tools/wine-prefix.sh >/dev/null
-# The shipped 32-bit program's prefix, and one line on whether 32-bit programs run here.
-tools/wine32-prefix.sh
+xvfb_pids=()
+# Ends the Wine servers of every lane's prefixes (and of the prefixes outside the lanes).
+stop_wine() {
+    local p
+    for p in build/lanes/*/wine/prefix build/wine/prefix; do
+        [ -d "$p" ] && WINEPREFIX="$(realpath "$p")" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    done
+    for p in build/lanes/*/wine32/prefix build/wine32/prefix; do
+        [ -d "$p" ] && (export VEMTAR_WINE32=1; source tools/wine-env.sh
+                        [ -n "$VEMTAR_WINE_ROOT" ] || WINEPREFIX="$(realpath "$p")" /usr/lib/wine/wineserver64 -k 2>/dev/null) || true
+    done
+    # The emulation of 32-bit programs is this run's only: its binfmt entry goes with it.
+    if [ -s build/i686-emulation ]; then tools/i686-emulation.sh down || true; fi
+}
 stop() {
-    WINEPREFIX="$root/build/wine32/prefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-    /usr/lib/wine/wineserver64 -w 2>/dev/null || true
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    local p
+    stop_wine
+    for p in "${xvfb_pids[@]}"; do kill "$p" 2>/dev/null || true; done
 }
 trap stop EXIT
+
+# The servers of an earlier run's lanes end before their prefixes go; a run that was killed may
+# have left the emulation of 32-bit programs set up: this run chooses the way afresh.
+stop_wine
+
+# Each lane's display: Xvfb picks a free display number itself and tells it once it is ready.
+# A caller's own DISPLAY serves lane 1 (and the windows of every lane, with one lane).
+rm -rf build/lanes
+for lane in $(seq 1 "$lanes"); do
+    mkdir -p "build/lanes/$lane"
+    if [ "$lane" = 1 ] && [ -n "${DISPLAY:-}" ]; then
+        echo "$DISPLAY" >"build/lanes/$lane/display"
+        continue
+    fi
+    exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+    read -r _ pid <&3
+    read -r display <&3
+    exec 3<&-
+    xvfb_pids+=("$pid")
+    echo ":$display" >"build/lanes/$lane/display"
+done
+# CTest's view of the lanes: one "lanes" resource with a slot each.
+{
+    echo '{ "version": { "major": 1, "minor": 0 }, "local": [ { "lanes": ['
+    for lane in $(seq 1 "$lanes"); do
+        echo "    { \"id\": \"$lane\", \"slots\": 1 }$([ "$lane" = "$lanes" ] || echo ,)"
+    done
+    echo '] } ] }'
+} >build/lanes/resources.json
+
+# Every lane's prefix at once; CTest itself (discovering the tests) works in lane 1.
+for lane in $(seq 1 "$lanes"); do
+    VEMTAR_LANE=$lane tools/wine-prefix.sh >"build/lanes/$lane/prefix.log" 2>&1 &
+done
+for job in $(jobs -p); do wait "$job" || { cat build/lanes/*/prefix.log >&2; exit 1; }; done
+export VEMTAR_LANE=1 DISPLAY="$(cat build/lanes/1/display)"
+# The shipped 32-bit program's way to run here (chosen now, one line on it) when tests of its
+# group are among those asked for; each lane makes its 32-bit prefix when it first needs it.
+# (grep reads the whole list: with -q it stops early, and ctest's broken pipe fails the condition)
+if ctest --preset x86_64 -N "$@" 2>/dev/null | grep ' i686\.' >/dev/null; then
+    tools/wine32-prefix.sh
+fi
+prepared=$(date +%s)
+
+# Under emulation the 32-bit group is slow: its core runs, the whole group only when the
+# arguments name it (tools/test.sh -L i686).
+selection=()
+if [ -s build/i686-emulation ] && [[ "$*" != *i686* ]]; then
+    selection=(-LE i686-whole)
+    echo "i686 tests: under emulation only the group's core runs here; the whole group: tools/test.sh -L i686"
+fi
 
 # A test that fails counts at once; only a Wine process that never started is tried again
 # (tools/wine-run.sh logs each such try).
 set +e
-ctest --preset x86_64 "$@"
+ctest --preset x86_64 -j "$lanes" --resource-spec-file "$root/build/lanes/resources.json" "${selection[@]}" "$@"
 code=$?
 set -e
+ended=$(date +%s)
+echo "tests: $((ended - prepared)) s in $lanes lanes (set-up before them $((prepared - started)) s: displays, prefixes, the 32-bit way)"
 # No prefix may have gained a drive for the machine's root while the tests ran.
 mapped="$(find build -path '*/dosdevices/z:' 2>/dev/null)"
 if [ -n "$mapped" ]; then

@@ -1,7 +1,26 @@
 # Environment for contained Wine runs of the x86_64 build. Sourced by every script that starts Wine.
-# VEMTAR_WINEPREFIX chooses the prefix (default: build/wine/prefix of this checkout).
+# VEMTAR_WINEPREFIX chooses the prefix. Without it the prefix is the lane's (see below), or
+# build/wine/prefix of this checkout outside every lane; VEMTAR_WINE32=1 picks the family of
+# prefixes for the shipped 32-bit program instead (build/wine32/prefix, or the lane's wine32).
 _vemtar_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export WINEPREFIX="${VEMTAR_WINEPREFIX:-$_vemtar_root/build/wine/prefix}"
+# Lanes: tools/test.sh runs the tests in parallel lanes, each with a Wine prefix, wineserver and X
+# display of its own, so no two tests running at once share a single-instance mutex, a registry
+# or C:\Windows\install.log. CTest hands each test one lane ("lanes" in the resource spec that
+# tools/test.sh writes) and tells it which through CTEST_RESOURCE_GROUP_0_LANES ("id:2,slots:1");
+# VEMTAR_LANE names one by hand. Every process a test starts inherits the lane.
+if [ -n "${CTEST_RESOURCE_GROUP_0_LANES:-}" ]; then
+    _vemtar_lane="${CTEST_RESOURCE_GROUP_0_LANES#id:}"
+    export VEMTAR_LANE="${_vemtar_lane%%,*}"
+fi
+if [ -n "${VEMTAR_LANE:-}" ]; then
+    _vemtar_base="$_vemtar_root/build/lanes/$VEMTAR_LANE"
+    # The lane's display (its own Xvfb, started by tools/test.sh), where there is one.
+    if [ -s "$_vemtar_base/display" ]; then export DISPLAY="$(cat "$_vemtar_base/display")"; fi
+else
+    _vemtar_base="$_vemtar_root/build"
+fi
+if [ "${VEMTAR_WINE32:-0}" = 1 ]; then _vemtar_family=wine32; else _vemtar_family=wine; fi
+export WINEPREFIX="${VEMTAR_WINEPREFIX:-$_vemtar_base/$_vemtar_family/prefix}"
 export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
@@ -15,9 +34,25 @@ if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
 fi
 # A prefix for the shipped 32-bit program (tools/wine32-prefix.sh) has Wine's 32-bit DLLs beside
 # it (tools/wine32-fetch.sh): with them on WINEDLLPATH, wine64 runs 32-bit programs (WoW64).
+# Every lane shares the one DLL folder of build/wine32.
 if [ -d "$(dirname "$WINEPREFIX")/dlls/i386-windows" ]; then
     export WINEDLLPATH="$(dirname "$WINEPREFIX")/dlls"
+elif [ "$_vemtar_family" = wine32 ] && [ -d "$_vemtar_root/build/wine32/dlls/i386-windows" ]; then
+    export WINEDLLPATH="$_vemtar_root/build/wine32/dlls"
 fi
+# Where the kernel refuses 32-bit code, the 32-bit prefixes' Wine runs in the emulation root
+# (tools/i686-emulation.sh "up" names it in build/i686-emulation): its wine32 package has the DLLs.
+VEMTAR_WINE_ROOT=""
+if [ "$_vemtar_family" = wine32 ] && [ -s "$_vemtar_root/build/i686-emulation" ]; then
+    VEMTAR_WINE_ROOT="$(cat "$_vemtar_root/build/i686-emulation")"
+    unset WINEDLLPATH
+fi
+# Runs one Wine command (wine64, wineserver64, ...) for this prefix: in the emulation root when
+# the prefix is run there, with the working directory kept.
+vemtar_wine() {
+    if [ -n "$VEMTAR_WINE_ROOT" ]; then "$_vemtar_root/tools/i686-emulation.sh" run "$PWD" "$@"; else "$@"; fi
+}
+
 # The prefix's Desktop and Documents folders link into HOME: keep them in the sandbox too.
 export HOME="$(dirname "$WINEPREFIX")/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"

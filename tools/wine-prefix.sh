@@ -10,29 +10,29 @@ source "$here/wine-env.sh"
 wine=/usr/lib/wine/wine64
 
 if [ -d "$WINEPREFIX" ]; then
-    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-    /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+    vemtar_wine /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    vemtar_wine /usr/lib/wine/wineserver64 -w 2>/dev/null || true
     rm -rf "$WINEPREFIX"
 fi
 mkdir -p "$(dirname "$WINEPREFIX")"
-"$wine" wineboot -i </dev/null >/dev/null 2>&1
+vemtar_wine "$wine" wineboot -i </dev/null >/dev/null 2>&1
 vemtar_contain_prefix "$WINEPREFIX"
 # Chinese faces resolve to the CJK font installed on the machine.
-"$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+vemtar_wine "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
     /v 微软雅黑 /d 'WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1
 # Like a Windows profile, the user has a quick-launch folder with its pinned-taskbar folder.
 for profile in "$WINEPREFIX"/drive_c/users/*; do
     [ "$(basename "$profile")" = Public ] && continue
     mkdir -p "$profile/AppData/Roaming/Microsoft/Internet Explorer/Quick Launch/User Pinned/TaskBar"
 done
-/usr/lib/wine/wineserver64 -w
+vemtar_wine /usr/lib/wine/wineserver64 -w
 # A persistent server keeps each later Wine start cheap; it outlives this script on purpose.
-(/usr/lib/wine/wineserver64 -f -p </dev/null >/dev/null 2>&1 &)
-"$wine" wineboot </dev/null >/dev/null 2>&1
+(vemtar_wine /usr/lib/wine/wineserver64 -f -p </dev/null >/dev/null 2>&1 &)
+vemtar_wine "$wine" wineboot </dev/null >/dev/null 2>&1
 
 # A Chinese folder name made by a Windows program must arrive intact on the Unix side.
 probe='vemtar-locale-维姆塔'
-(cd "$WINEPREFIX/drive_c" && "$wine" cmd /c mkdir "C:\\$probe" </dev/null >/dev/null 2>&1) || true
+(cd "$WINEPREFIX/drive_c" && vemtar_wine "$wine" cmd /c mkdir "C:\\$probe" </dev/null >/dev/null 2>&1) || true
 if [ ! -d "$WINEPREFIX/drive_c/$probe" ]; then
     echo "wine-prefix.sh: a Chinese file name written under Wine came back mangled" \
          "(locale: $(locale charmap)); refusing to go on" >&2

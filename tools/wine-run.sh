@@ -18,21 +18,24 @@ if [ ! -d "$WINEPREFIX/drive_c" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
         flock 9
-        [ -d "$WINEPREFIX/drive_c" ] || "$here/wine-prefix.sh" "$WINEPREFIX" >/dev/null
+        # (the lock stays with this shell: nothing the prefix starts may hold it)
+        [ -d "$WINEPREFIX/drive_c" ] || "$here/wine-prefix.sh" "$WINEPREFIX" >/dev/null 9>&-
     ) 9>"$(dirname "$WINEPREFIX")/.prefix.lock" || exit 1
 fi
 # The program keeps its place when the working directory moves into the prefix.
 if [ $# -ge 1 ] && [ -e "$1" ]; then set -- "$(realpath "$1")" "${@:2}"; fi
 cd "$WINEPREFIX/drive_c" || exit 1
+# The 32-bit prefixes of a machine that needs emulation run their Wine in its root.
+if [ -n "$VEMTAR_WINE_ROOT" ]; then wine=("$here/i686-emulation.sh" run "$PWD" "$wine"); else wine=("$wine"); fi
 
-if [ "$retry" = 0 ]; then exec "$wine" "$@"; fi
+if [ "$retry" = 0 ]; then exec "${wine[@]}" "$@"; fi
 
 out="$(mktemp)"
 err="$(mktemp)"
 trap 'rm -f "$out" "$err"' EXIT
 for attempt in 1 2; do
     start=$(date +%s%N)
-    "$wine" "$@" 2> >(tee "$err" >&2) | tee "$out"
+    "${wine[@]}" "$@" 2> >(tee "$err" >&2) | tee "$out"
     code=${PIPESTATUS[0]}
     elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
     if [ "$code" -eq 0 ] || [ -s "$out" ] || [ -s "$err" ] || [ "$elapsed_ms" -ge 1000 ] || [ "$attempt" = 2 ]; then

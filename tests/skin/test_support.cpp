@@ -132,6 +132,10 @@ bool RealPointer::Run(const char* arguments) {
 bool RealPointer::Available() { return GetFileAttributesW(kXdotool) != INVALID_FILE_ATTRIBUTES; }
 
 bool RealPointer::MoveTo(POINT screen) {
+    // "mousemove --sync" to where the pointer already is waits for a move that never comes
+    // (xdotool gives up after about 15 s); left behind, it holds the test's output open.
+    POINT now = {};
+    if (GetCursorPos(&now) && now.x == screen.x && now.y == screen.y) return true;
     char arguments[64];
     snprintf(arguments, sizeof(arguments), "mousemove --sync %ld %ld", screen.x, screen.y);
     if (!Run(arguments)) return false;
