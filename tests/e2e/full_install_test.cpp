@@ -252,8 +252,14 @@ size_t ProductStarts(const std::vector<TraceLine>& trace) {
                                 [](const TraceLine& line) { return Lower(line.program) == L"vemtar.exe"; }));
 }
 
+size_t StartReports(const std::vector<TraceLine>& trace) {
+    return size_t(std::count_if(trace.begin(), trace.end(), [](const TraceLine& line) {
+        return line.commandLine.find(L"startinstall") != std::wstring::npos;
+    }));
+}
+
 // The launch flag at position 4 with five and six arguments, and the switch alone, start the
-// product once; a product that could not be written is not started and the run still ends with 2.
+// product once; a product that could not be written is not started and the run ends with 1603.
 TEST_F(FullInstall, LaunchRulesStartTheProductOnce) {
     const fs::path defaultDir = L"C:\\Program Files\\vemtar_va2";
     struct Case {
@@ -279,13 +285,14 @@ TEST_F(FullInstall, LaunchRulesStartTheProductOnce) {
         if (!c.folderInTheWay.empty()) fs::create_directories(c.folderInTheWay / L"inside");
         ASSERT_EQ(c.exitCode, Install(c.args).exitCode);
         // The product is started without waiting for it: its line may come after the run ended.
-        // Nothing can start when the product was not written.
+        // The start reporter is waited for at most a second, so on a busy machine its line may
+        // come after the install report's. Nothing can start when the product was not written.
         std::vector<TraceLine> trace = ReadTrace(trace_);
-        for (int i = 0; i < kTracePolls && ProductStarts(trace) < c.starts; ++i, trace = ReadTrace(trace_))
+        for (int i = 0; i < kTracePolls && (ProductStarts(trace) < c.starts || StartReports(trace) == 0);
+             ++i, trace = ReadTrace(trace_))
             Sleep(100);
         EXPECT_EQ(c.starts, ProductStarts(trace));
-        ASSERT_FALSE(trace.empty());
-        EXPECT_NE(std::wstring::npos, trace[0].commandLine.find(L"startinstall"));
+        EXPECT_EQ(1u, StartReports(trace));
     }
     RemoveTree(defaultDir);
 }
