@@ -125,7 +125,7 @@ TEST(CustomInstallValidation, RootsAreRefusedInEveryFormBeforeAnyFolderIsMade) {
             char dir[260] = {};
             std::strcpy(dir, root);
             FakeProbe probe(true, true, true, 500);
-            const PathVerdict verdict = ValidateCustomPath(trigger, dir, sizeof dir, probe);
+            const PathVerdict verdict = ValidateCustomPath(trigger, dir, sizeof dir, kNeededFreeMegabytes, probe);
             EXPECT_TRUE(verdict == PathVerdict::kPathMissing || verdict == PathVerdict::kIllegalCharacters)
                 << root << (trigger == kEnter ? " (Enter)" : "");
             EXPECT_EQ(std::string::npos, probe.calls.find('C')) << root << (trigger == kEnter ? " (Enter)" : "");
