@@ -49,7 +49,7 @@ bool WriteReporter(const wchar_t* path) {
     const PayloadBytes reporter = FindPayload(kReporterResourceId, L"EXE");
     if (!reporter.bytes) return false;
     ScopedHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.IsValid() && WritePayload(file.Get(), reporter);
+    return file.IsValid() && WritePayload(file.Get(), reporter) == ERROR_SUCCESS;
 }
 
 // Writes, checks and starts the reporter from its private folder.

@@ -140,7 +140,8 @@ TEST(Extraction, NeverWritesThroughALink) {
         ASSERT_TRUE(MakeUnixLink(dir / c.link, target));
         const std::vector<std::string> outsideBefore = FilesUnder(outside);
 
-        EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
+        // Wine 8 cannot remove the link: the files behind it are not written, and the run says so.
+        EXPECT_EQ(1603u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
         EXPECT_TRUE(SameBytes("another user's bytes", ReadBytes(bait)));
         EXPECT_EQ(outsideBefore, FilesUnder(outside));
         EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / c.writtenFile), ReadBytes(dir / fs::u8path(c.writtenFile))));
