@@ -177,7 +177,7 @@ TEST_F(FullInstall, SilentInstallRegistersAndLinksEverything) {
 
 // The install's own programs and the product are the payload's files: a foreign file in their
 // place (held open by a user's program, so the install cannot replace it) is neither run nor
-// loaded; the product itself still starts.
+// loaded. Those files were not written, so the run ends with 1603 and the product is not started.
 TEST_F(FullInstall, ForeignFilesInTheInstallDirectoryAreNeitherRunNorLoaded) {
     const fs::path standIn = BuildDir() / L"sample" / L"vemtar_stand_in.exe";
     const fs::path foreignPrograms[] = {dir_ / L"RerararAdezoda.exe", dir_ / L"REVuziz64.exe", dir_ / L"REVuziz.exe"};
@@ -200,15 +200,18 @@ TEST_F(FullInstall, ForeignFilesInTheInstallDirectoryAreNeitherRunNorLoaded) {
     for (HANDLE holder : holders) CloseHandle(holder);
     ASSERT_TRUE(run.started);
 
-    const std::vector<TraceLine> trace = TraceWithLaunch(trace_, 2);
+    EXPECT_EQ(1603u, run.exitCode);
+
+    const std::vector<TraceLine> trace = TraceWithLaunch(trace_, 1);
     for (const TraceLine& line : trace) {
         EXPECT_NE(L"rerararadezoda.exe", Lower(line.program));
         EXPECT_EQ(std::wstring::npos, Lower(line.program).find(L"revuziz"));
+        EXPECT_NE(L"vemtar.exe", Lower(line.program));
     }
     EXPECT_FALSE(fs::exists(dir_ / L"js.dll.ran")) << "the foreign js.dll was loaded";
     EXPECT_FALSE(fs::exists(dir_ / L"config" / L"subSalesID.txt"));
-    ASSERT_EQ(2u, trace.size());
-    EXPECT_EQ(L"vemtar.exe", Lower(trace[1].program));
+    ASSERT_EQ(1u, trace.size());
+    EXPECT_NE(std::wstring::npos, trace[0].commandLine.find(L"startinstall"));
     EXPECT_TRUE(fs::exists(DesktopFolder() / (kName + L".lnk")));
     RemoveTree(setup.parent_path());
 }
