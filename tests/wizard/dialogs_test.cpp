@@ -108,15 +108,19 @@ TEST(CCommonDlg, YesNoFormAndKeysThatDoNothing) {
     EXPECT_FALSE(IsWindow(dialog));
 }
 
+// Each report is written as Ver.tmp into a private folder Ver<random> of the temporary folder.
 size_t ReporterFiles() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     WIN32_FIND_DATAW found;
     size_t count = 0;
-    HANDLE listing = FindFirstFileW((std::wstring(temp) + L"Ver*.tmp").c_str(), &found);
+    HANDLE listing = FindFirstFileW((std::wstring(temp) + L"Ver*").c_str(), &found);
     if (listing == INVALID_HANDLE_VALUE) return 0;
-    do ++count;
-    while (FindNextFileW(listing, &found));
+    do {
+        const std::wstring report = std::wstring(temp) + found.cFileName + L"\\Ver.tmp";
+        const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (folder && GetFileAttributesW(report.c_str()) != INVALID_FILE_ATTRIBUTES) ++count;
+    } while (FindNextFileW(listing, &found));
     FindClose(listing);
     return count;
 }
