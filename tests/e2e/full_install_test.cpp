@@ -87,6 +87,8 @@ protected:
         RemoveTree(dir_);
         std::error_code ignored;
         fs::remove(trace_, ignored);
+        // The trace's folder: the start report runs before the install makes any folder.
+        fs::create_directories(trace_.parent_path());
     }
     RunResult Install(std::vector<std::wstring> args) {
         return RunSetup(args, {{L"VEMTAR_SAMPLE_TRACE", trace_.wstring()}});

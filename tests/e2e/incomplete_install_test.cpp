@@ -107,6 +107,7 @@ TEST(IncompleteInstall, TwoSilentInstallsAtOnceInstallOnce) {
     RemoveTree(dir);
     std::error_code ignored;
     fs::remove(kTrace, ignored);
+    fs::create_directories(kRoot);  // the trace's folder: the start report comes before any install
     const std::map<std::wstring, std::wstring> env = {{L"VEMTAR_SAMPLE_TRACE", kTrace.wstring()}};
     const std::vector<std::wstring> args = {L"/verysilent", L"x", dir.wstring(), L"0", L"0"};
     RunningSetup first(args, env);
