@@ -108,11 +108,16 @@ std::vector<wchar_t> EnvironmentBlock(const std::map<std::wstring, std::wstring>
     return block;
 }
 
+// The program and its arguments, quoted as the C runtime splits them.
+std::wstring CommandLineOf(const fs::path& program, const std::vector<std::wstring>& args) {
+    std::wstring commandLine = QuoteArgument(program.wstring());
+    for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
+    return commandLine;
+}
 
 RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& args,
                      const std::map<std::wstring, std::wstring>& env) {
-    std::wstring commandLine = QuoteArgument(program.wstring());
-    for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
+    std::wstring commandLine = CommandLineOf(program, args);
     std::vector<wchar_t> block = EnvironmentBlock(env);
 
     STARTUPINFOW startup = {};
@@ -149,8 +154,7 @@ std::wstring ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& inf
 
 RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<std::wstring>& debugLines,
                            const std::map<std::wstring, std::wstring>& env) {
-    std::wstring commandLine = QuoteArgument(SetupExe().wstring());
-    for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
+    std::wstring commandLine = CommandLineOf(SetupExe(), args);
     std::vector<wchar_t> block = EnvironmentBlock(env);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;

@@ -21,20 +21,13 @@
 #include "engine/path_table.h"
 #include "engine/private_folder.h"
 #include "engine/verified_payload.h"
+#include "unit/fresh_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kRoot = L"C:\\vt-unit";
-
-fs::path FreshFolder(const wchar_t* name) {
-    fs::path folder = kRoot / name;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    fs::create_directories(folder);
-    return folder;
-}
+const fs::path kRoot = kUnitRoot;
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

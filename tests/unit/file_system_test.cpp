@@ -17,20 +17,13 @@
 #include "engine/payload_extraction.h"
 #include "engine/tree_removal.h"
 #include "support/unix_link.h"
+#include "unit/fresh_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kRoot = L"C:\\vt-unit";
-
-fs::path FreshFolder(const wchar_t* name) {
-    fs::path folder = kRoot / name;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    fs::create_directories(folder);
-    return folder;
-}
+const fs::path kRoot = kUnitRoot;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
