@@ -804,6 +804,12 @@ TEST_F(Wizard, RegistrationsWhileTheProcessEnds) {
     // takes any value and only posts to it.
     DWORD exitCode = 99;
     const ULONGLONG deadline = GetTickCount64() + 120000;
+    // They start near the job's end, where they meet the process ending (not spinning all along).
+    while (!setup.WaitForExit(0, exitCode) && GetTickCount64() < deadline &&
+           (observer.Values().empty() || observer.Values().back() < 90)) {
+        Sleep(50);
+        observer.Pump();
+    }
     for (UINT_PTR fake = 0x7ff00000; !setup.WaitForExit(0, exitCode) && GetTickCount64() < deadline; fake += 2) {
         DWORD_PTR ignored = 0;
         SendMessageTimeoutW(welcome, 11224, fake, 0, SMTO_ABORTIFHUNG, 1000, &ignored);

@@ -24,8 +24,10 @@ for name in CMAKE_TOOLCHAIN_FILE CMAKE_BUILD_TYPE VEMTAR_HOST_TOOLS VEMTAR_PROGR
     value="$(cached "$name")"
     [ -n "$value" ] && options+=("-D$name=$value")
 done
+# The second build runs at the lowest priority: it takes the processor time the tests running
+# beside it leave (they mostly wait), rather than slowing them down.
 run_clean() {
-    env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER CCACHE_DISABLE=1 "$@" >"$scratch/build.log" 2>&1 ||
+    env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER CCACHE_DISABLE=1 nice -n 19 "$@" >"$scratch/build.log" 2>&1 ||
         { tail -20 "$scratch/build.log"; echo "FAIL: the second build did not complete"; exit 1; }
 }
 run_clean cmake -S "$src" -B "$other" "${options[@]}"

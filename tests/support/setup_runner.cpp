@@ -115,6 +115,17 @@ std::wstring CommandLineOf(const fs::path& program, const std::vector<std::wstri
     return commandLine;
 }
 
+namespace {
+
+// A program that never started has no exit code: its 0 would read like a result.
+RunResult NotStarted(const fs::path& program, RunResult result) {
+    const unsigned long error = GetLastError();
+    ADD_FAILURE() << "could not start " << program.string() << " (error " << error << ")";
+    return result;
+}
+
+}  // namespace
+
 RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& args,
                      const std::map<std::wstring, std::wstring>& env) {
     std::wstring commandLine = CommandLineOf(program, args);
@@ -126,7 +137,7 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& a
     RunResult result;
     result.started = CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
                                     CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process) != 0;
-    if (!result.started) return result;
+    if (!result.started) return NotStarted(program, result);
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &result.exitCode);
     CloseHandle(process.hThread);
@@ -163,7 +174,7 @@ RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<st
     result.started = CreateProcessW(SetupExe().c_str(), &commandLine[0], nullptr, nullptr, FALSE,
                                     DEBUG_ONLY_THIS_PROCESS | CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr,
                                     &startup, &process) != 0;
-    if (!result.started) return result;
+    if (!result.started) return NotStarted(SetupExe(), result);
     for (bool running = true; running;) {
         DEBUG_EVENT event = {};
         if (!WaitForDebugEvent(&event, INFINITE)) break;
@@ -196,8 +207,16 @@ RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<st
 }
 
 std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file: the installed tree is tens of megabytes, read in every check.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    in.read(&bytes[0], size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
