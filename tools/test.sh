@@ -6,13 +6,16 @@
 # CTest gives each test one lane at a time (tools/wine-env.sh).
 #   tools/test.sh [extra ctest arguments, for example -R SilentInstall or -L i686]
 #   VEMTAR_TEST_LANES=1 tools/test.sh ...   one lane: the tests one after the other
+#   (default: two lanes per processor, at most 16)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 tools/install-deps.sh
 tools/build.sh
 source tools/wine-env.sh
-lanes="${VEMTAR_TEST_LANES:-$(nproc)}"
+# Two lanes per processor: most of a test's time is waiting (the wizard's own pace, the job's
+# waits, programs starting), so two lanes per processor keep it busy; more only add contention.
+lanes="${VEMTAR_TEST_LANES:-$(( 2 * $(nproc) > 16 ? 16 : 2 * $(nproc) ))}"
 [[ "$lanes" =~ ^[1-9][0-9]*$ ]] || { echo "test.sh: VEMTAR_TEST_LANES must be a number, not $lanes" >&2; exit 2; }
 started=$(date +%s)
 
@@ -66,6 +69,13 @@ done
     echo '] } ] }'
 } >build/lanes/resources.json
 
+# Wine's first boot of a prefix, once: every lane's prefix, and each prefix a test makes for
+# itself, is a copy of this one (tools/wine-prefix.sh).
+export VEMTAR_PREFIX_TEMPLATE="$root/build/lanes/template/wine/prefix"
+VEMTAR_WINEPREFIX="$VEMTAR_PREFIX_TEMPLATE" VEMTAR_PREFIX_TEMPLATE="" tools/wine-prefix.sh \
+    >build/lanes/template.log 2>&1 || { cat build/lanes/template.log >&2; exit 1; }
+(export VEMTAR_WINEPREFIX="$VEMTAR_PREFIX_TEMPLATE"; source tools/wine-env.sh
+ /usr/lib/wine/wineserver64 -k; /usr/lib/wine/wineserver64 -w) 2>/dev/null || true
 # Every lane's prefix at once; CTest itself (discovering the tests) works in lane 1.
 for lane in $(seq 1 "$lanes"); do
     VEMTAR_LANE=$lane tools/wine-prefix.sh >"build/lanes/$lane/prefix.log" 2>&1 &

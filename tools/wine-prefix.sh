@@ -3,6 +3,9 @@
 # (so nothing inherits a caller's output pipe) and leaves a persistent wineserver running.
 # The prefix has no drive Z: (the machine's root); the build folder is its drive Y:.
 #   tools/wine-prefix.sh [PREFIX]        default: build/wine/prefix
+# With VEMTAR_PREFIX_TEMPLATE naming a prefix this script made (its server ended), the new prefix
+# is a copy of it: a second of work instead of Wine's first boot (tools/test.sh makes one per
+# run). The prefixes for 32-bit programs are always booted afresh.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [ $# -ge 1 ]; then export VEMTAR_WINEPREFIX="$1"; fi
@@ -15,17 +18,32 @@ if [ -d "$WINEPREFIX" ]; then
     rm -rf "$WINEPREFIX"
 fi
 mkdir -p "$(dirname "$WINEPREFIX")"
-vemtar_wine "$wine" wineboot -i </dev/null >/dev/null 2>&1
-vemtar_contain_prefix "$WINEPREFIX"
-# Chinese faces resolve to the CJK font installed on the machine.
-vemtar_wine "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-    /v 微软雅黑 /d 'WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1
-# Like a Windows profile, the user has a quick-launch folder with its pinned-taskbar folder.
-for profile in "$WINEPREFIX"/drive_c/users/*; do
-    [ "$(basename "$profile")" = Public ] && continue
-    mkdir -p "$profile/AppData/Roaming/Microsoft/Internet Explorer/Quick Launch/User Pinned/TaskBar"
-done
-vemtar_wine /usr/lib/wine/wineserver64 -w
+template="${VEMTAR_PREFIX_TEMPLATE:-}"
+if [ "${VEMTAR_WINE32:-0}" != 1 ] && [ -n "$template" ] && [ -d "$template/drive_c" ] && [ "$(realpath "$template")" != "$(realpath -m "$WINEPREFIX")" ]; then
+    cp -a "$template" "$WINEPREFIX"
+    # The profile's folders that Wine linked into the template's HOME link into this one's.
+    template_home="$(dirname "$template")/home"
+    find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do
+        target="$(readlink "$link")"
+        case "$target" in
+        "$template_home") ln -sfn "$HOME" "$link" ;;
+        "$template_home"/*) mkdir -p "$HOME/${target#"$template_home"/}"; ln -sfn "$HOME/${target#"$template_home"/}" "$link" ;;
+        esac
+    done
+    vemtar_contain_prefix "$WINEPREFIX"
+else
+    vemtar_wine "$wine" wineboot -i </dev/null >/dev/null 2>&1
+    vemtar_contain_prefix "$WINEPREFIX"
+    # Chinese faces resolve to the CJK font installed on the machine.
+    vemtar_wine "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v 微软雅黑 /d 'WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1
+    # Like a Windows profile, the user has a quick-launch folder with its pinned-taskbar folder.
+    for profile in "$WINEPREFIX"/drive_c/users/*; do
+        [ "$(basename "$profile")" = Public ] && continue
+        mkdir -p "$profile/AppData/Roaming/Microsoft/Internet Explorer/Quick Launch/User Pinned/TaskBar"
+    done
+    vemtar_wine /usr/lib/wine/wineserver64 -w
+fi
 # A persistent server keeps each later Wine start cheap; it outlives this script on purpose.
 (vemtar_wine /usr/lib/wine/wineserver64 -f -p </dev/null >/dev/null 2>&1 &)
 vemtar_wine "$wine" wineboot </dev/null >/dev/null 2>&1
