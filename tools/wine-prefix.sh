@@ -26,8 +26,9 @@ if [ "${VEMTAR_WINE32:-0}" != 1 ] && [ -n "$template" ] && [ -d "$template/drive
     find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do
         target="$(readlink "$link")"
         case "$target" in
-        "$template_home") ln -sfn "$HOME" "$link" ;;
-        "$template_home"/*) mkdir -p "$HOME/${target#"$template_home"/}"; ln -sfn "$HOME/${target#"$template_home"/}" "$link" ;;
+        "$template_home" | "$template_home"/*)
+            mkdir -p "$HOME${target#"$template_home"}"
+            ln -sfn "$HOME${target#"$template_home"}" "$link" ;;
         esac
     done
     vemtar_contain_prefix "$WINEPREFIX"
