@@ -83,10 +83,14 @@ done
 for job in $(jobs -p); do wait "$job" || { cat build/lanes/*/prefix.log >&2; exit 1; }; done
 export VEMTAR_LANE=1 DISPLAY="$(cat build/lanes/1/display)"
 # The shipped 32-bit program's way to run here (chosen now, one line on it) when tests of its
-# group are among those asked for; each lane makes its 32-bit prefix when it first needs it.
+# group are among those asked for. Its probe runs in the 32-bit template prefix; each lane's
+# 32-bit prefix, made when the lane first needs it, is a copy of that one.
 # (grep reads the whole list: with -q it stops early, and ctest's broken pipe fails the condition)
 if ctest --preset x86_64 -N "$@" 2>/dev/null | grep ' i686\.' >/dev/null; then
-    tools/wine32-prefix.sh
+    export VEMTAR_PREFIX32_TEMPLATE="$root/build/lanes/template/wine32/prefix"
+    VEMTAR_WINE32_PREFIX="$VEMTAR_PREFIX32_TEMPLATE" VEMTAR_PREFIX32_TEMPLATE="" tools/wine32-prefix.sh
+    (export VEMTAR_WINE32=1 VEMTAR_WINEPREFIX="$VEMTAR_PREFIX32_TEMPLATE"; source tools/wine-env.sh
+     vemtar_wine /usr/lib/wine/wineserver64 -k; vemtar_wine /usr/lib/wine/wineserver64 -w) 2>/dev/null || true
 fi
 prepared=$(date +%s)
 
@@ -105,6 +109,19 @@ ctest --preset x86_64 -j "$lanes" --resource-spec-file "$root/build/lanes/resour
 code=$?
 set -e
 ended=$(date +%s)
+# A failed test's own words again at the very end, where a log cut short in the middle still
+# shows them: its last lines (the failed checks and what the wrapper said), at most five tests.
+if [ "$code" != 0 ] && [ -s build/x86_64/Testing/Temporary/LastTestsFailed.log ]; then
+    cut -d: -f2- build/x86_64/Testing/Temporary/LastTestsFailed.log | head -n 5 | while read -r name; do
+        echo "--- $name, its last lines:"
+        awk -v name="$name" '
+            / Testing: / { t = " Testing: " name; take = (substr($0, length($0) - length(t) + 1) == t) }
+            take && /^<end of output>/ { take = 0 }
+            take == 2 { print }
+            take == 1 && /^Output:/ { getline; take = 2 }' \
+            build/x86_64/Testing/Temporary/LastTest.log | grep -v '^\s*$' | tail -n 25
+    done
+fi
 echo "tests: $((ended - prepared)) s in $lanes lanes (set-up before them $((prepared - started)) s: displays, prefixes, the 32-bit way)"
 # No prefix may have gained a drive for the machine's root while the tests ran.
 mapped="$(find build -path '*/dosdevices/z:' 2>/dev/null)"

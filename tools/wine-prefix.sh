@@ -5,7 +5,8 @@
 #   tools/wine-prefix.sh [PREFIX]        default: build/wine/prefix
 # With VEMTAR_PREFIX_TEMPLATE naming a prefix this script made (its server ended), the new prefix
 # is a copy of it: a second of work instead of Wine's first boot (tools/test.sh makes one per
-# run). The prefixes for 32-bit programs are always booted afresh.
+# run). A prefix for 32-bit programs (VEMTAR_WINE32=1) is copied from VEMTAR_PREFIX32_TEMPLATE
+# instead, a prefix of that family: under emulation its boot takes the longest of all.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [ $# -ge 1 ]; then export VEMTAR_WINEPREFIX="$1"; fi
@@ -18,8 +19,8 @@ if [ -d "$WINEPREFIX" ]; then
     rm -rf "$WINEPREFIX"
 fi
 mkdir -p "$(dirname "$WINEPREFIX")"
-template="${VEMTAR_PREFIX_TEMPLATE:-}"
-if [ "${VEMTAR_WINE32:-0}" != 1 ] && [ -n "$template" ] && [ -d "$template/drive_c" ] && [ "$(realpath "$template")" != "$(realpath -m "$WINEPREFIX")" ]; then
+if [ "${VEMTAR_WINE32:-0}" = 1 ]; then template="${VEMTAR_PREFIX32_TEMPLATE:-}"; else template="${VEMTAR_PREFIX_TEMPLATE:-}"; fi
+if [ -n "$template" ] && [ -d "$template/drive_c" ] && [ "$(realpath "$template")" != "$(realpath -m "$WINEPREFIX")" ]; then
     cp -a "$template" "$WINEPREFIX"
     # The profile's folders that Wine linked into the template's HOME link into this one's.
     template_home="$(dirname "$template")/home"
