@@ -1,6 +1,6 @@
 #!/bin/bash
-# Makes the fresh prefix for the shipped 32-bit program (build/wine32/prefix, or the lane's with
-# VEMTAR_LANE; no drive Z:, the build folder as Y:), runs the i686 build's probe, a 32-bit program
+# Makes the fresh prefix for the shipped 32-bit program (build/wine32/prefix, the lane's with
+# VEMTAR_LANE, or VEMTAR_WINE32_PREFIX; no drive Z:, the build folder as Y:), runs the i686 build's probe, a 32-bit program
 # that ends with 32, and says on one line how 32-bit programs run here. The way is chosen at run
 # time:
 #   - where the kernel runs 32-bit code: wine64's WoW64 mode with Wine's 32-bit DLLs beside the
@@ -74,7 +74,7 @@ none) skipped "$(kernel_reason)" ;;
 *) echo "wine32-prefix.sh: unknown way $way" >&2; exit 2 ;;
 esac
 why="$(try_probe)" || skipped "$why${kernel:+; $kernel}"
-prefix="$(source "$here/wine-env.sh" >/dev/null && echo "$WINEPREFIX")"
+prefix="$(VEMTAR_WINEPREFIX="${VEMTAR_WINE32_PREFIX:-${VEMTAR_WINEPREFIX:-}}"; source "$here/wine-env.sh" >/dev/null && echo "$WINEPREFIX")"
 case "$way" in
 native) echo "i686 tests: 32-bit Windows programs run here in Wine's WoW64 mode (prefix $prefix)" ;;
 emulated) echo "i686 tests: 32-bit Windows programs run here under qemu-i386 in the emulation root $(cat "$state") (prefix $prefix)" ;;
