@@ -1,8 +1,8 @@
 #!/bin/bash
 # Makes the fresh prefix for the shipped 32-bit program (build/wine32/prefix, the lane's with
-# VEMTAR_LANE, or VEMTAR_WINE32_PREFIX; no drive Z:, the build folder as Y:), runs the i686 build's probe, a 32-bit program
-# that ends with 32, and says on one line how 32-bit programs run here. The way is chosen at run
-# time:
+# VEMTAR_LANE, or VEMTAR_WINE32_PREFIX; no drive Z:, the build folder as Y:), runs the i686
+# build's probe, a 32-bit program that ends with 32, and says on one line how 32-bit programs run
+# here. The way is chosen at run time:
 #   - where the kernel runs 32-bit code: wine64's WoW64 mode with Wine's 32-bit DLLs beside the
 #     prefix (tools/wine32-fetch.sh);
 #   - where it refuses them (IA32 emulation off) and this runs as root: Wine in the emulation
