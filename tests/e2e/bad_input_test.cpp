@@ -332,14 +332,8 @@ TEST(BadEncoderLibrary, LibraryWithoutTheExport) {
 
 // Starts the setup program without waiting; the caller ends it.
 HANDLE StartSetup(const std::vector<std::wstring>& args) {
-    std::wstring commandLine = QuoteArgument(SetupExe().wstring());
-    for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(SetupExe().c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return nullptr;
+    if (!StartProcess(SetupExe(), CommandLineOf(SetupExe(), args), 0, nullptr, process)) return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
 }

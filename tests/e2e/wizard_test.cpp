@@ -84,14 +84,10 @@ public:
     explicit RunningProduct(const fs::path& trace, const fs::path& program = StandIn(), const wchar_t* stay = L"1") {
         std::error_code ignored;
         fs::remove(trace, ignored);
-        std::wstring commandLine = QuoteArgument(program.wstring());
         SetEnvironmentVariableW(L"VEMTAR_SAMPLE_STAY", stay);
         SetEnvironmentVariableW(L"VEMTAR_SAMPLE_TRACE", trace.c_str());
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
         PROCESS_INFORMATION info = {};
-        if (CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                           &info)) {
+        if (StartProcess(program, QuoteArgument(program.wstring()), 0, nullptr, info)) {
             CloseHandle(info.hThread);
             process_ = info.hProcess;
         }

@@ -1,5 +1,7 @@
 #include "setup_runner.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shellapi.h>
@@ -115,6 +117,25 @@ std::wstring CommandLineOf(const fs::path& program, const std::vector<std::wstri
     return commandLine;
 }
 
+bool StartProcess(const fs::path& program, const std::wstring& commandLine, DWORD flags, void* environment,
+                  PROCESS_INFORMATION& process) {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    for (int attempt = 1;; ++attempt) {
+        std::wstring line = commandLine;  // CreateProcessW may write into its command line
+        if (CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, flags, environment, nullptr, &startup,
+                           &process))
+            return true;
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 2) {
+            SetLastError(error);
+            return false;
+        }
+        std::fprintf(stderr, "%s did not start (error 1359: its process ended before it ran); one more try\n",
+                     program.string().c_str());
+    }
+}
+
 namespace {
 
 // A program that never started has no exit code: its 0 would read like a result.
@@ -128,15 +149,11 @@ RunResult NotStarted(const fs::path& program, RunResult result) {
 
 RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& args,
                      const std::map<std::wstring, std::wstring>& env) {
-    std::wstring commandLine = CommandLineOf(program, args);
     std::vector<wchar_t> block = EnvironmentBlock(env);
-
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     RunResult result;
-    result.started = CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
-                                    CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process) != 0;
+    result.started =
+        StartProcess(program, CommandLineOf(program, args), CREATE_UNICODE_ENVIRONMENT, block.data(), process);
     if (!result.started) return NotStarted(program, result);
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &result.exitCode);
@@ -165,15 +182,11 @@ std::wstring ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& inf
 
 RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<std::wstring>& debugLines,
                            const std::map<std::wstring, std::wstring>& env) {
-    std::wstring commandLine = CommandLineOf(SetupExe(), args);
     std::vector<wchar_t> block = EnvironmentBlock(env);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     RunResult result;
-    result.started = CreateProcessW(SetupExe().c_str(), &commandLine[0], nullptr, nullptr, FALSE,
-                                    DEBUG_ONLY_THIS_PROCESS | CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr,
-                                    &startup, &process) != 0;
+    result.started = StartProcess(SetupExe(), CommandLineOf(SetupExe(), args),
+                                  DEBUG_ONLY_THIS_PROCESS | CREATE_UNICODE_ENVIRONMENT, block.data(), process);
     if (!result.started) return NotStarted(SetupExe(), result);
     for (bool running = true; running;) {
         DEBUG_EVENT event = {};

@@ -3,6 +3,7 @@
 // Runs the setup program of this build the way a deployment script would, and reads back what
 // it left on disk.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <map>
@@ -58,12 +59,20 @@ RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<st
 RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& args,
                      const std::map<std::wstring, std::wstring>& env = {});
 
+// CreateProcessW for the tests' own starts. A start whose new Wine process ended before it ran
+// (error 1359, ERROR_INTERNAL_ERROR; seen now and then under load) gets one more try, logged on
+// one line; every other failure counts at once. False with the system's error when it failed.
+bool StartProcess(const fs::path& program, const std::wstring& commandLine, DWORD flags, void* environment,
+                  PROCESS_INFORMATION& process);
+
 // The current environment with extra variables set (an empty value removes the variable), as a
 // block for CreateProcessW with CREATE_UNICODE_ENVIRONMENT.
 std::vector<wchar_t> EnvironmentBlock(const std::map<std::wstring, std::wstring>& changes);
 
 // Quotes one argument so that the C runtime's splitting gives it back unchanged.
 std::wstring QuoteArgument(const std::wstring& arg);
+// The program and its arguments, quoted as the C runtime splits them.
+std::wstring CommandLineOf(const fs::path& program, const std::vector<std::wstring>& args);
 
 std::string ReadBytes(const fs::path& path);
 void WriteBytes(const fs::path& path, const std::string& bytes);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "setup_runner.h"
@@ -67,14 +68,9 @@ RunningSetup::RunningSetup(const std::vector<std::wstring>& args, const std::map
 
 RunningSetup::RunningSetup(const fs::path& program, const std::vector<std::wstring>& args,
                            const std::map<std::wstring, std::wstring>& env) {
-    std::wstring commandLine = QuoteArgument(program.wstring());
-    for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
     std::vector<wchar_t> block = EnvironmentBlock(env);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                       block.data(), nullptr, &startup, &info)) {
+    if (StartProcess(program, CommandLineOf(program, args), CREATE_UNICODE_ENVIRONMENT, block.data(), info)) {
         CloseHandle(info.hThread);
         process_ = info.hProcess;
         processId_ = info.dwProcessId;
@@ -83,7 +79,16 @@ RunningSetup::RunningSetup(const fs::path& program, const std::vector<std::wstri
 
 RunningSetup::~RunningSetup() {
     if (!process_) return;
-    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+    const bool running = WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+    // A failed test says what became of the wizard: a window that never came may mean it ended.
+    if (::testing::Test::HasFailure()) {
+        DWORD exitCode = 0;
+        if (running)
+            std::fprintf(stderr, "the setup program (process %lu) was still running at the test's end\n", processId_);
+        else if (GetExitCodeProcess(process_, &exitCode))
+            std::fprintf(stderr, "the setup program (process %lu) had ended with %lu\n", processId_, exitCode);
+    }
+    if (running) {
         TerminateProcess(process_, 99);  // a test that failed half way leaves no wizard behind
         WaitForSingleObject(process_, 5000);
     }
