@@ -69,13 +69,19 @@ done
     echo '] } ] }'
 } >build/lanes/resources.json
 
+# Ends the server of a template prefix (its registry on disk) before anything copies it.
+#   end_template_server PREFIX [1 for a 32-bit one]
+end_template_server() {
+    (export VEMTAR_WINEPREFIX="$1" VEMTAR_WINE32="${2:-0}"; source tools/wine-env.sh
+     vemtar_wine /usr/lib/wine/wineserver64 -k; vemtar_wine /usr/lib/wine/wineserver64 -w) 2>/dev/null || true
+}
+
 # Wine's first boot of a prefix, once: every lane's prefix, and each prefix a test makes for
 # itself, is a copy of this one (tools/wine-prefix.sh).
 export VEMTAR_PREFIX_TEMPLATE="$root/build/lanes/template/wine/prefix"
 VEMTAR_WINEPREFIX="$VEMTAR_PREFIX_TEMPLATE" VEMTAR_PREFIX_TEMPLATE="" tools/wine-prefix.sh \
     >build/lanes/template.log 2>&1 || { cat build/lanes/template.log >&2; exit 1; }
-(export VEMTAR_WINEPREFIX="$VEMTAR_PREFIX_TEMPLATE"; source tools/wine-env.sh
- /usr/lib/wine/wineserver64 -k; /usr/lib/wine/wineserver64 -w) 2>/dev/null || true
+end_template_server "$VEMTAR_PREFIX_TEMPLATE"
 # Every lane's prefix at once; CTest itself (discovering the tests) works in lane 1.
 for lane in $(seq 1 "$lanes"); do
     VEMTAR_LANE=$lane tools/wine-prefix.sh >"build/lanes/$lane/prefix.log" 2>&1 &
@@ -89,8 +95,7 @@ export VEMTAR_LANE=1 DISPLAY="$(cat build/lanes/1/display)"
 if ctest --preset x86_64 -N "$@" 2>/dev/null | grep ' i686\.' >/dev/null; then
     export VEMTAR_PREFIX32_TEMPLATE="$root/build/lanes/template/wine32/prefix"
     VEMTAR_WINE32_PREFIX="$VEMTAR_PREFIX32_TEMPLATE" VEMTAR_PREFIX32_TEMPLATE="" tools/wine32-prefix.sh
-    (export VEMTAR_WINE32=1 VEMTAR_WINEPREFIX="$VEMTAR_PREFIX32_TEMPLATE"; source tools/wine-env.sh
-     vemtar_wine /usr/lib/wine/wineserver64 -k; vemtar_wine /usr/lib/wine/wineserver64 -w) 2>/dev/null || true
+    end_template_server "$VEMTAR_PREFIX32_TEMPLATE" 1
 fi
 prepared=$(date +%s)
 
