@@ -156,7 +156,7 @@ run() {
         r="$1" build="$2" dir="$3"; shift 3
         mount -t proc proc "$r/proc"
         mount --rbind /dev "$r/dev"
-        mount --bind "$build" "$r$build"
+        mount --rbind "$build" "$r$build"   # with the lanes' read-only system folders
         if [ -d /tmp/.X11-unix ]; then mount --bind /tmp/.X11-unix "$r/tmp/.X11-unix"; fi
         exec chroot "$r" /bin/sh -c "cd \"\$0\" 2>/dev/null || cd /; exec \"\$@\"" "$dir" "$@"
     ' sh "$chroot_dir" "$build" "$dir" "$@"

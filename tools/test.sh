@@ -41,12 +41,44 @@ stop() {
 trap stop EXIT
 
 # The servers of an earlier run's lanes end before their prefixes go; a run that was killed may
-# have left the emulation of 32-bit programs set up: this run chooses the way afresh.
+# have left the emulation of 32-bit programs set up: this run chooses the way afresh. A killed
+# run may also have left prefixes with shared system folders bound, here or in a test's own place.
 stop_wine
+vemtar_unshare_system_folders build
+vemtar_remove_prefix build/lanes
+
+# The disk this run needs, checked before it takes any: each lane's prefixes (both families)
+# share the template's system folders where this machine may bind them read-only, and are whole
+# copies elsewhere. Sizes measured on this machine kind; the margin covers the prefixes that
+# tests make for themselves, a second build of the reproducibility check and the test outputs.
+mkdir -p build/lanes
+if (mkdir -p build/lanes/mount-probe/a build/lanes/mount-probe/b &&
+    mount --bind build/lanes/mount-probe/a build/lanes/mount-probe/b &&
+    mount -o remount,bind,ro build/lanes/mount-probe/b) 2>/dev/null; then
+    shared=1; lane_mb=400
+else
+    shared=0; lane_mb=2900
+fi
+umount build/lanes/mount-probe/b 2>/dev/null || true
+rm -rf --one-file-system build/lanes/mount-probe
+template_mb=2700 margin_mb=3000
+need_mb=$(( lanes * lane_mb + template_mb + margin_mb ))
+free_mb=$(( $(df -P -k build | awk 'NR == 2 { print $4 }') / 1024 ))
+if [ "$free_mb" -lt "$need_mb" ]; then
+    echo "test.sh: $lanes lanes need about $((need_mb / 1024)) GB on the disk of $root/build" \
+         "($lanes x $lane_mb MB a lane$([ "$shared" = 1 ] || echo ", whole copies: this machine may not bind folders")," \
+         "$template_mb MB of templates, $margin_mb MB margin), but only $((free_mb / 1024)) GB are free;" \
+         "free some, or run fewer lanes (VEMTAR_TEST_LANES=N)" >&2
+    exit 1
+fi
+if [ "$shared" = 1 ]; then
+    echo "lanes: $lanes, sharing the template's system folders read-only: about $((need_mb / 1024)) GB needed, $((free_mb / 1024)) GB free"
+else
+    echo "lanes: $lanes, whole copies of the template (this machine may not bind folders): about $((need_mb / 1024)) GB needed, $((free_mb / 1024)) GB free"
+fi
 
 # Each lane's display: Xvfb picks a free display number itself and tells it once it is ready.
 # A caller's own DISPLAY serves lane 1 (and the windows of every lane, with one lane).
-rm -rf build/lanes
 for lane in $(seq 1 "$lanes"); do
     mkdir -p "build/lanes/$lane"
     if [ "$lane" = 1 ] && [ -n "${DISPLAY:-}" ]; then
@@ -82,6 +114,16 @@ export VEMTAR_PREFIX_TEMPLATE="$root/build/lanes/template/wine/prefix"
 VEMTAR_WINEPREFIX="$VEMTAR_PREFIX_TEMPLATE" VEMTAR_PREFIX_TEMPLATE="" tools/wine-prefix.sh \
     >build/lanes/template.log 2>&1 || { cat build/lanes/template.log >&2; exit 1; }
 end_template_server "$VEMTAR_PREFIX_TEMPLATE"
+# What the lanes share must come out of the run as it went in.
+shared_digest() {
+    local folder
+    for folder in "${VEMTAR_SHARED_SYSTEM_FOLDERS[@]}"; do
+        [ -d "$1/$folder" ] || continue
+        (cd "$1/$folder" && find . -print0 | sort -z | xargs -0 -r stat -c '%n %s %a' --; \
+         find . -type f -print0 | sort -z | xargs -0 -r sha256sum --) | sed "s|^|$folder |"
+    done | sha256sum | cut -d' ' -f1
+}
+shared_digest "$VEMTAR_PREFIX_TEMPLATE" >build/lanes/template/wine.digest
 # Every lane's prefix at once; CTest itself (discovering the tests) works in lane 1.
 for lane in $(seq 1 "$lanes"); do
     VEMTAR_LANE=$lane tools/wine-prefix.sh >"build/lanes/$lane/prefix.log" 2>&1 &
@@ -96,6 +138,19 @@ if ctest --preset x86_64 -N "$@" 2>/dev/null | grep ' i686\.' >/dev/null; then
     export VEMTAR_PREFIX32_TEMPLATE="$root/build/lanes/template/wine32/prefix"
     VEMTAR_WINE32_PREFIX="$VEMTAR_PREFIX32_TEMPLATE" VEMTAR_PREFIX32_TEMPLATE="" tools/wine32-prefix.sh
     end_template_server "$VEMTAR_PREFIX32_TEMPLATE" 1
+    if [ -d "$VEMTAR_PREFIX32_TEMPLATE/drive_c" ]; then
+        # Half of the 32-bit template's system folders are the 64-bit one's files byte for
+        # byte: one copy of each on the disk (nothing writes a template once it is booted).
+        for folder in "${VEMTAR_SHARED_SYSTEM_FOLDERS[@]}"; do
+            [ -d "$VEMTAR_PREFIX32_TEMPLATE/$folder" ] || continue
+            (cd "$VEMTAR_PREFIX32_TEMPLATE/$folder" && find . -type f -print0) | while IFS= read -r -d '' file; do
+                same="$VEMTAR_PREFIX_TEMPLATE/$folder/$file"
+                [ -f "$same" ] && [ ! -L "$same" ] && cmp -s "$same" "$VEMTAR_PREFIX32_TEMPLATE/$folder/$file" &&
+                    ln -f "$same" "$VEMTAR_PREFIX32_TEMPLATE/$folder/$file"
+            done
+        done
+        shared_digest "$VEMTAR_PREFIX32_TEMPLATE" >build/lanes/template/wine32.digest
+    fi
 fi
 prepared=$(date +%s)
 
@@ -133,5 +188,22 @@ mapped="$(find build -path '*/dosdevices/z:' 2>/dev/null)"
 if [ -n "$mapped" ]; then
     echo "FAIL: a prefix maps the machine's root: $mapped"
     exit 1
+fi
+# The shared system folders are the templates' bytes still.
+for family in wine wine32; do
+    [ -s "build/lanes/template/$family.digest" ] || continue
+    if [ "$(shared_digest "build/lanes/template/$family/prefix")" != "$(cat "build/lanes/template/$family.digest")" ]; then
+        echo "FAIL: the shared system folders of build/lanes/template/$family/prefix changed during the run"
+        code=1
+    fi
+done
+# A green run leaves no prefixes behind; a failed one keeps them for a look.
+stop_wine
+lanes_mb=$(vemtar_disk_mb build/lanes)
+if [ "$code" = 0 ]; then
+    vemtar_remove_prefix build/lanes
+    echo "lanes: every test passed; removed the lanes' prefixes (build/lanes), $lanes_mb MB freed"
+else
+    echo "lanes: kept for a look at the failures: $root/build/lanes, $lanes_mb MB (tools/test.sh removes them at its next start)"
 fi
 exit "$code"

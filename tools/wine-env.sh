@@ -71,6 +71,91 @@ vemtar_contain_prefix() {
     ln -sfn "$VEMTAR_BUILD_ROOT" "$prefix/dosdevices/$VEMTAR_BUILD_DRIVE"
 }
 
+# Shared system folders. A prefix copied from a template (tools/wine-prefix.sh) does not copy
+# these three, 1.24 GB of the 1.3 GB of a prefix, which the tests only read: each is the
+# template's own folder, bound read-only at its place. Wine as root passes every permission
+# check, so write bits would protect nothing; a read-only mount refuses every write and delete
+# (EROFS), whoever asks. A test that must change a file there takes a private copy first
+# (vemtar_private_system_folder).
+VEMTAR_SHARED_SYSTEM_FOLDERS=(drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs)
+
+# Binds the template's shared system folders read-only into a prefix copied from it without them.
+# Fails (and binds nothing) where this process may not mount: the caller copies them instead.
+#   vemtar_share_system_folders TEMPLATE PREFIX
+vemtar_share_system_folders() {
+    local template="$1" prefix="$2" folder
+    for folder in "${VEMTAR_SHARED_SYSTEM_FOLDERS[@]}"; do
+        [ -d "$template/$folder" ] || continue
+        mkdir -p "$prefix/$folder"
+        if ! mount --bind "$template/$folder" "$prefix/$folder" 2>/dev/null ||
+           ! mount -o remount,bind,ro "$prefix/$folder" 2>/dev/null; then
+            vemtar_unshare_system_folders "$prefix"
+            return 1
+        fi
+    done
+}
+
+# The mount points below a folder, deepest first (mountinfo escapes a space as \040).
+vemtar_mounts_below() {
+    local below
+    below="$(realpath -m "$1")"
+    awk '{ print $5 }' /proc/self/mountinfo | while read -r point; do
+        point="$(printf '%b' "$point")"
+        case "$point" in "$below"/*) echo "$point" ;; esac
+    done | sort -r
+}
+
+# The shared system folders bound below a folder (a prefix, or a folder of prefixes).
+vemtar_shared_folders_below() {
+    local point folder
+    vemtar_mounts_below "$1" | while read -r point; do
+        for folder in "${VEMTAR_SHARED_SYSTEM_FOLDERS[@]}"; do
+            case "$point" in */"$folder") echo "$point" ;; esac
+        done
+    done
+}
+
+# Unbinds every shared system folder below a folder.
+vemtar_unshare_system_folders() {
+    local point
+    vemtar_shared_folders_below "$1" | while read -r point; do
+        umount "$point" 2>/dev/null || umount -l "$point"
+    done
+}
+
+# The disk a folder takes in MB: the shared system folders bound below it are left out (they
+# are the template's, counted there; du would count a file again at every place a bind shows it).
+vemtar_disk_mb() {
+    local folder point excludes=()
+    folder="$(realpath -m "$1")"
+    while read -r point; do
+        [ -n "$point" ] && excludes+=("--exclude=$point")
+    done < <(vemtar_shared_folders_below "$folder")
+    du -s -m "${excludes[@]}" "$folder" 2>/dev/null | cut -f1
+}
+
+# Removes a prefix (or a folder of prefixes): its shared folders are unbound first, and rm stays
+# on this file system, so a bind that could not go never takes the template's files with it.
+vemtar_remove_prefix() {
+    [ -e "$1" ] || return 0
+    vemtar_unshare_system_folders "$1"
+    rm -rf --one-file-system "$1"
+}
+
+# Gives a prefix its own copy of one shared system folder (drive_c/windows/system32, ...), for a
+# test that must change a file there.
+#   vemtar_private_system_folder PREFIX FOLDER
+vemtar_private_system_folder() {
+    local prefix="$1" folder="$2" copy
+    mountpoint -q "$prefix/$folder" || return 0
+    copy="$prefix/$folder.private"
+    rm -rf "$copy"
+    cp -a "$prefix/$folder" "$copy"
+    umount "$prefix/$folder" 2>/dev/null || umount -l "$prefix/$folder"
+    rmdir "$prefix/$folder"
+    mv "$copy" "$prefix/$folder"
+}
+
 # The Windows form of a Unix path inside the build folder (Y:\x86_64\setup.exe).
 vemtar_wine_path() {
     local path

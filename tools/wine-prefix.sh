@@ -5,7 +5,8 @@
 #   tools/wine-prefix.sh [PREFIX]        default: build/wine/prefix
 # With VEMTAR_PREFIX_TEMPLATE naming a prefix this script made (its server ended), the new prefix
 # is a copy of it: a second of work instead of Wine's first boot (tools/test.sh makes one per
-# run). A prefix for 32-bit programs (VEMTAR_WINE32=1) is copied from VEMTAR_PREFIX32_TEMPLATE
+# run). The copy shares the template's system folders, bound read-only (tools/wine-env.sh), so
+# it takes about 70 MB instead of 1.3 GB; remove it with vemtar_remove_prefix. A prefix for 32-bit programs (VEMTAR_WINE32=1) is copied from VEMTAR_PREFIX32_TEMPLATE
 # instead, a prefix of that family: under emulation its boot takes the longest of all.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -16,12 +17,25 @@ wine=/usr/lib/wine/wine64
 if [ -d "$WINEPREFIX" ]; then
     vemtar_wine /usr/lib/wine/wineserver64 -k 2>/dev/null || true
     vemtar_wine /usr/lib/wine/wineserver64 -w 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
+    vemtar_remove_prefix "$WINEPREFIX"
 fi
 mkdir -p "$(dirname "$WINEPREFIX")"
 if [ "${VEMTAR_WINE32:-0}" = 1 ]; then template="${VEMTAR_PREFIX32_TEMPLATE:-}"; else template="${VEMTAR_PREFIX_TEMPLATE:-}"; fi
 if [ -n "$template" ] && [ -d "$template/drive_c" ] && [ "$(realpath "$template")" != "$(realpath -m "$WINEPREFIX")" ]; then
-    cp -a "$template" "$WINEPREFIX"
+    # Everything but the shared system folders is the prefix's own; those are the template's,
+    # bound read-only, or copied where this process may not mount.
+    excludes=()
+    for folder in "${VEMTAR_SHARED_SYSTEM_FOLDERS[@]}"; do excludes+=("--exclude=./$folder"); done
+    mkdir -p "$WINEPREFIX"
+    tar -C "$template" --anchored "${excludes[@]}" -cf - . | tar -C "$WINEPREFIX" -xpf -
+    if ! vemtar_share_system_folders "$template" "$WINEPREFIX"; then
+        echo "wine-prefix.sh: cannot bind the template's system folders here; copying them" >&2
+        for folder in "${VEMTAR_SHARED_SYSTEM_FOLDERS[@]}"; do
+            [ -d "$template/$folder" ] || continue
+            rmdir "$WINEPREFIX/$folder" 2>/dev/null || true
+            cp -a "$template/$folder" "$WINEPREFIX/$folder"
+        done
+    fi
     # The profile's folders that Wine linked into the template's HOME link into this one's.
     template_home="$(dirname "$template")/home"
     find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do

@@ -22,7 +22,7 @@ cleanup() {
     /usr/lib/wine/wineserver64 -w 2>/dev/null || true
     umount "$mnt" 2>/dev/null || true
     rmdir "$mnt" 2>/dev/null || true
-    rm -rf "$VEMTAR_WINEPREFIX"
+    vemtar_remove_prefix "$VEMTAR_WINEPREFIX"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }

@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VEMTAR_WINEPREFIX="$build/wine/program-files-prefix"
 "$root/tools/wine-prefix.sh" "$VEMTAR_WINEPREFIX" >/dev/null
 source "$root/tools/wine-env.sh"
-trap '/usr/lib/wine/wineserver64 -k 2>/dev/null || true; /usr/lib/wine/wineserver64 -w 2>/dev/null || true; rm -rf "$VEMTAR_WINEPREFIX"' EXIT
+trap '/usr/lib/wine/wineserver64 -k 2>/dev/null || true; /usr/lib/wine/wineserver64 -w 2>/dev/null || true; vemtar_remove_prefix "$VEMTAR_WINEPREFIX"' EXIT
 
 key='HKLM\Software\Microsoft\Windows\CurrentVersion'
 drive_c="$WINEPREFIX/drive_c"
