@@ -145,8 +145,9 @@ if ctest --preset x86_64 -N "$@" 2>/dev/null | grep ' i686\.' >/dev/null; then
             [ -d "$VEMTAR_PREFIX32_TEMPLATE/$folder" ] || continue
             (cd "$VEMTAR_PREFIX32_TEMPLATE/$folder" && find . -type f -print0) | while IFS= read -r -d '' file; do
                 same="$VEMTAR_PREFIX_TEMPLATE/$folder/$file"
-                [ -f "$same" ] && [ ! -L "$same" ] && cmp -s "$same" "$VEMTAR_PREFIX32_TEMPLATE/$folder/$file" &&
+                if [ -f "$same" ] && [ ! -L "$same" ] && cmp -s "$same" "$VEMTAR_PREFIX32_TEMPLATE/$folder/$file"; then
                     ln -f "$same" "$VEMTAR_PREFIX32_TEMPLATE/$folder/$file"
+                fi
             done
         done
         shared_digest "$VEMTAR_PREFIX32_TEMPLATE" >build/lanes/template/wine32.digest
