@@ -32,9 +32,13 @@ const SwitchEntry kSwitches[] = {
     {L"NOCLOSEAPPLICATIONS", SwitchShape::Bare, SwitchEffect::None},
 };
 
-bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+bool IsAsciiLetter(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
 
-wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c; }
+wchar_t AsciiUpper(wchar_t c) {
+    return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c;
+}
 
 size_t Length(const wchar_t* text) {
     size_t length = 0;
@@ -67,8 +71,8 @@ const SwitchEntry* FindSwitch(const SwitchForm& form) {
         size_t i = 0;
         while (i < form.nameLength && entry.name[i] != L'\0' && AsciiUpper(form.name[i]) == entry.name[i]) ++i;
         if (i != form.nameLength || entry.name[i] != L'\0') continue;
-        const bool fits = entry.shape == SwitchShape::Either ||
-                          (entry.shape == SwitchShape::WithValue) == (form.value != nullptr);
+        const bool fits =
+            entry.shape == SwitchShape::Either || (entry.shape == SwitchShape::WithValue) == (form.value != nullptr);
         return fits ? &entry : nullptr;
     }
     return nullptr;
@@ -136,8 +140,7 @@ int IntegerValue(const wchar_t* text) {
 
 StartPlan ReadCommandLine(int argc, wchar_t** argv, const wchar_t* commandLine,
                           bool (*isSilentSwitch)(const wchar_t*)) {
-    StartPlan plan = {RunMode::Interactive, nullptr, 1, LaunchRule::WhenSettingSays, false,
-                      LogRequest::None, nullptr, CommandLineFault::None, nullptr};
+    StartPlan plan;
     if (argc < 2 || !isSilentSwitch(argv[1])) return plan;
 
     // Only the first six positions are read; any count past six reads as seven.
@@ -177,8 +180,11 @@ StartPlan ReadCommandLine(int argc, wchar_t** argv, const wchar_t* commandLine,
                 plan.log = form.value ? LogRequest::AtPath : LogRequest::InTemporaryFolder;
                 plan.logPath = form.value;
                 break;
-            case SwitchEffect::NoIcons: noIcons = true; break;
-            case SwitchEffect::None: break;
+            case SwitchEffect::NoIcons:
+                noIcons = true;
+                break;
+            case SwitchEffect::None:
+                break;
         }
     }
 
@@ -194,13 +200,17 @@ StartPlan ReadCommandLine(int argc, wchar_t** argv, const wchar_t* commandLine,
 
 const wchar_t* DescribeFault(CommandLineFault fault) {
     switch (fault) {
-        case CommandLineFault::UnknownSwitch: return L"unknown switch";
-        case CommandLineFault::TwoDirectories: return L"the install directory is given twice, again by";
-        case CommandLineFault::TwoLogs: return L"the log is given twice, again by";
+        case CommandLineFault::UnknownSwitch:
+            return L"unknown switch";
+        case CommandLineFault::TwoDirectories:
+            return L"the install directory is given twice, again by";
+        case CommandLineFault::TwoLogs:
+            return L"the log is given twice, again by";
         case CommandLineFault::DirectoryNotVerbatim:
             return L"the directory after /D= holds quotes or runs of blanks (put /D=path last, in quotes as a "
                    L"whole, or with single spaces):";
-        case CommandLineFault::None: break;
+        case CommandLineFault::None:
+            break;
     }
     return L"";
 }

@@ -20,15 +20,15 @@ enum class LogRequest { None, AtPath, InTemporaryFolder };
 
 // What the command line asks for, read once at start.
 struct StartPlan {
-    RunMode mode;
-    const wchar_t* installDirArg;  // position 3, /DIR= or /D=; explicit-directory runs only
-    int allowShortcuts;            // position 5 with six positions, 0 with /NOICONS, else 1
-    LaunchRule launch;
-    bool launchFlagIsOne;          // position 4 (five or six positions)
-    LogRequest log;
-    const wchar_t* logPath;        // /LOG=path
-    CommandLineFault fault;        // silent runs only; the first one found
-    const wchar_t* faultArgument;  // the argument it names
+    RunMode mode = RunMode::Interactive;
+    const wchar_t* installDirArg = nullptr;  // position 3, /DIR= or /D=; explicit-directory runs only
+    int allowShortcuts = 1;                  // position 5 with six positions, 0 with /NOICONS, else 1
+    LaunchRule launch = LaunchRule::WhenSettingSays;
+    bool launchFlagIsOne = false;            // position 4 (five or six positions)
+    LogRequest log = LogRequest::None;
+    const wchar_t* logPath = nullptr;        // /LOG=path
+    CommandLineFault fault = CommandLineFault::None;  // silent runs only; the first one found
+    const wchar_t* faultArgument = nullptr;           // the argument it names
 };
 
 // The integer value of a text: leading white space skipped, an optional sign, digits up to the

@@ -70,7 +70,8 @@ void WriteRunLogStart(const wchar_t* commandLine) {
 
 int OpenRequestedRunLog(const StartPlan& plan, const wchar_t* installDir, const wchar_t* commandLine) {
     if (plan.log == LogRequest::None) return 0;
-    if (plan.log == LogRequest::AtPath && plan.logPath[0] == L'\0') return Refuse({L"vemtar setup: /LOG= names no file\n"});
+    if (plan.log == LogRequest::AtPath && plan.logPath[0] == L'\0')
+        return Refuse({L"vemtar setup: /LOG= names no file\n"});
     wchar_t path[MAX_PATH];
     if (!RequestedLogPath(plan, path)) return Refuse({L"vemtar setup: the log's path is too long\n"});
     if (IsDeviceNamespacePath(path)) return Refuse({L"vemtar setup: the log's path names no file: ", path, L"\n"});
@@ -88,7 +89,9 @@ int OpenRequestedRunLog(const StartPlan& plan, const wchar_t* installDir, const 
     return 0;
 }
 
-void WriteRunLogDirectory(const wchar_t* installDir) { WriteRunLogLine("directory: ", installDir); }
+void WriteRunLogDirectory(const wchar_t* installDir) {
+    WriteRunLogLine("directory: ", installDir);
+}
 
 int WriteRunLogExitCode(int exitCode) {
     wchar_t code[12];

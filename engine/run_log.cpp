@@ -16,14 +16,18 @@ ScopedHandle gRunLog;
 // UTF-16 is converted a piece at a time, so a line of any length needs no more than this.
 constexpr int kPieceUnits = 256;
 
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsHighSurrogate(wchar_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
 
 void WriteBytes(const void* bytes, size_t size) {
     DWORD written = 0;
     WriteFile(gRunLog.Get(), bytes, DWORD(size), &written, nullptr);
 }
 
-bool IsLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
+bool IsLineBreak(wchar_t c) {
+    return c == L'\r' || c == L'\n';
+}
 
 // length units of text as UTF-8, line breaks as spaces; a surrogate pair is never split between
 // pieces.

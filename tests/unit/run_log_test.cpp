@@ -42,7 +42,8 @@ TEST(RunLogPath, InsideTheInstallDirectoryInAnySpelling) {
         {L"C:\\inno\\a.log", L"", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.inside, LiesInsideFolder(c.path, c.folder)) << fs::path(c.path).string() << " in " << fs::path(c.folder).string();
+        EXPECT_EQ(c.inside, LiesInsideFolder(c.path, c.folder))
+            << fs::path(c.path).string() << " in " << fs::path(c.folder).string();
 }
 
 TEST(RunLogPath, DeviceNamespacesNameNoFile) {
@@ -50,9 +51,11 @@ TEST(RunLogPath, DeviceNamespacesNameNoFile) {
         const wchar_t* path;
         bool device;
     } cases[] = {
-        {L"\\\\.\\CON", true},         {L"\\\\?\\C:\\a.log", true}, {L"//./pipe/x", true},
-        {L"\\\\.\\PhysicalDrive0", true}, {L"C:\\a.log", false},     {L"\\\\srv\\share\\a.log", false},
-        {L"\\\\.x\\a", false},          {L"\\", false},             {L"", false},
+        {L"\\\\.\\CON", true}, {L"\\\\?\\C:\\a.log", true},
+        {L"//./pipe/x", true}, {L"\\\\.\\PhysicalDrive0", true},
+        {L"C:\\a.log", false}, {L"\\\\srv\\share\\a.log", false},
+        {L"\\\\.x\\a", false}, {L"\\", false},
+        {L"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.device, IsDeviceNamespacePath(c.path)) << fs::path(c.path).string();
 }
@@ -110,14 +113,15 @@ TEST(RunLog, Utf8LinesAppendedWhileOthersMayOnlyRead) {
     if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
     CloseRunLog();
 
-    const std::string first = "\xEF\xBB\xBF"
-                              "directory: C:\\\xE6\xB8\xB8\xE6\x88\x8F\r\n"
-                              "value data: \xE6\xB8\xB8\xE6\x88\x8F\r\n"
-                              "two lines  in one\r\n"
-                              "vemtar setup: a debugger line\r\n" +
-                              std::string(255, 'a') + "\xF0\x9F\x98\x80" + std::string(300, 'b') +
-                              "\r\n"
-                              "create file succeed\r\n";
+    const std::string first =
+        "\xEF\xBB\xBF"
+        "directory: C:\\\xE6\xB8\xB8\xE6\x88\x8F\r\n"
+        "value data: \xE6\xB8\xB8\xE6\x88\x8F\r\n"
+        "two lines  in one\r\n"
+        "vemtar setup: a debugger line\r\n" +
+        std::string(255, 'a') + "\xF0\x9F\x98\x80" + std::string(300, 'b') +
+        "\r\n"
+        "create file succeed\r\n";
     EXPECT_EQ(first, ReadAll(log));
 
     // Nothing is written once the log is closed; a second run appends.
