@@ -203,7 +203,7 @@ const wchar_t* DescribeFault(CommandLineFault fault) {
         case CommandLineFault::UnknownSwitch:
             return L"unknown switch";
         case CommandLineFault::TwoDirectories:
-            return L"the install directory is given twice, again by";
+            return L"the install directory is given twice (at position 3, or by /DIR= or /D=), again by";
         case CommandLineFault::TwoLogs:
             return L"the log is given twice, again by";
         case CommandLineFault::DirectoryNotVerbatim:
