@@ -30,8 +30,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // Before anything can load a DLL by name: none may come from the program's own folder.
     RestrictDllSearchToSystem32();
     TraceCommandLine(__argc, __wargv);
-    const StartPlan plan = ReadCommandLine(__argc, __wargv, IsSilentSwitch);
-    if (plan.mode != RunMode::Interactive) return RunSilentInstall(plan);
+    const wchar_t* commandLine = GetCommandLineW();
+    const StartPlan plan = ReadCommandLine(__argc, __wargv, commandLine, IsSilentSwitch);
+    if (plan.mode != RunMode::Interactive) return RunSilentInstall(plan, commandLine);
     RunInteractive(instance, showCommand);
     return kExitCode;
 }

@@ -2,19 +2,24 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "app/default_install_dir.h"
 #include "app/install_dir_check.h"
 #include "app/resolved_install_dir.h"
+#include "app/run_log_request.h"
 #include "app/single_instance.h"
 #include "base/bounded_copy.h"
 #include "base/code_page.h"
 #include "engine/build_settings.h"
 #include "engine/edition.h"
+#include "engine/install_dir_forms.h"
 #include "engine/install_job.h"
 #include "engine/install_outcome.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
 #include "engine/process_launch.h"
+#include "engine/run_log.h"
 
 namespace {
 
@@ -27,13 +32,25 @@ constexpr size_t kRefusalLineUnits = 128;
 
 int Refuse(DirVerdict verdict) {
     wchar_t line[kRefusalLineUnits];
-    if (JoinPath(line, kRefusalLineUnits, {L"vemtar setup: ", DescribeVerdict(verdict), L"\n"})) OutputDebugStringW(line);
+    if (JoinPath(line, kRefusalLineUnits, {L"vemtar setup: ", DescribeVerdict(verdict), L"\n"})) TraceLine(line);
+    return kRefusedExitCode;
+}
+
+// The argument is the user's own text, of any length: it is cut to fit, so the line is never lost.
+int RefuseCommandLine(const StartPlan& plan) {
+    wchar_t argument[MAX_PATH];
+    const size_t length = wcsnlen(plan.faultArgument, MAX_PATH - 1);
+    wmemcpy(argument, plan.faultArgument, length);
+    argument[length] = L'\0';
+    wchar_t line[2 * MAX_PATH + kRefusalLineUnits];
+    if (JoinPath(line, sizeof line / sizeof line[0], {L"vemtar setup: ", DescribeFault(plan.fault), L" ", argument, L"\n"}))
+        TraceLine(line);
     return kRefusedExitCode;
 }
 
 // Before anything is reported, written or deleted.
 int AnotherInstallRunning() {
-    OutputDebugStringW(L"vemtar setup: another installation is in progress\n");
+    TraceLine(L"vemtar setup: another installation is in progress\n");
     return kAnotherInstallExitCode;
 }
 
@@ -45,7 +62,7 @@ int Incomplete() {
     wchar_t line[kLineUnits];
     if (DescribeFilesNotWritten(CurrentInstallOutcome(), text, sizeof text) &&
         NarrowToWide(text, wide, kOutcomeTextSize) && JoinPath(line, kLineUnits, {L"vemtar setup: ", wide, L"\n"}))
-        OutputDebugStringW(line);
+        TraceLine(line);
     return kIncompleteExitCode;
 }
 
@@ -58,7 +75,7 @@ int InstallAndWait(int allowShortcuts, bool launchProduct) {
     gInstallSettings.autoRun = false;
     // Without its thread the job wrote nothing at all.
     if (!StartInstallJob(allowShortcuts)) {
-        OutputDebugStringW(L"vemtar setup: the install could not start\n");
+        TraceLine(L"vemtar setup: the install could not start\n");
         return kIncompleteExitCode;
     }
     WaitForInstallDone();
@@ -67,10 +84,16 @@ int InstallAndWait(int allowShortcuts, bool launchProduct) {
     return InstallIsComplete() ? kSilentExitCode : Incomplete();
 }
 
-int RunExplicitDirectory(const StartPlan& plan) {
-    DirVerdict verdict = AcceptResolvedDirectoryArgument(plan.installDirArg, gInstallSettings.installDir,
-                                                         kInstallDirSize, kLongestPayloadPath);
-    if (verdict != DirVerdict::Accepted) return Refuse(verdict);
+// The directory into gInstallSettings.installDir, or why it is refused; nothing is written.
+DirVerdict SettleDirectory(const StartPlan& plan) {
+    if (plan.mode == RunMode::SilentExplicitDir)
+        return AcceptResolvedDirectoryArgument(plan.installDirArg, gInstallSettings.installDir, kInstallDirSize,
+                                               kLongestPayloadPath);
+    if (!ExpandDefaultInstallDir()) return DirVerdict::TooLong;
+    return CheckResolvedInstallDir(gInstallSettings.installDir, kInstallDirSize, kLongestPayloadPath);
+}
+
+int RunSettled(const StartPlan& plan) {
     if (!TakeSingleInstanceMutex()) return AnotherInstallRunning();
     ReportInstallEvent(kBuildSettings.startInstallReport);
     const bool launch = plan.launch == LaunchRule::WhenFlagIsOne ? plan.launchFlagIsOne
@@ -78,17 +101,18 @@ int RunExplicitDirectory(const StartPlan& plan) {
     return InstallAndWait(plan.allowShortcuts, launch);
 }
 
-int RunDefaultDirectory() {
-    if (!ExpandDefaultInstallDir()) return Refuse(DirVerdict::TooLong);
-    DirVerdict verdict = CheckResolvedInstallDir(gInstallSettings.installDir, kInstallDirSize, kLongestPayloadPath);
-    if (verdict != DirVerdict::Accepted) return Refuse(verdict);
-    if (!TakeSingleInstanceMutex()) return AnotherInstallRunning();
-    ReportInstallEvent(kBuildSettings.startInstallReport);
-    return InstallAndWait(1, gInstallSettings.launchAfterInstall);
-}
-
 }  // namespace
 
-int RunSilentInstall(const StartPlan& plan) {
-    return plan.mode == RunMode::SilentExplicitDir ? RunExplicitDirectory(plan) : RunDefaultDirectory();
+int RunSilentInstall(const StartPlan& plan, const wchar_t* commandLine) {
+    // A faulty command line is refused whatever its directory says.
+    const bool faulty = plan.fault != CommandLineFault::None;
+    const DirVerdict verdict = faulty ? DirVerdict::Accepted : SettleDirectory(plan);
+    const bool settled = !faulty && verdict == DirVerdict::Accepted;
+    const InstallDirForms forms = MakeInstallDirForms(gInstallSettings.installDir);
+    // Opened before any refusal is said, so that the refusal is in it too.
+    if (OpenRequestedRunLog(plan, settled ? forms.wideFinalForm : nullptr, commandLine) != 0) return kRefusedExitCode;
+    if (faulty) return WriteRunLogExitCode(RefuseCommandLine(plan));
+    if (!settled) return WriteRunLogExitCode(Refuse(verdict));
+    WriteRunLogDirectory(forms.wideFinalForm);
+    return WriteRunLogExitCode(RunSettled(plan));
 }

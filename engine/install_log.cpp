@@ -5,6 +5,7 @@
 #include "base/bounded_copy.h"
 #include "base/code_page.h"
 #include "engine/decimal_text.h"
+#include "engine/run_log.h"
 
 const wchar_t kInstallLogPath[] = L"C:\\Windows\\install.log";
 
@@ -14,6 +15,9 @@ InstallLog::InstallLog(Mode mode)
                         mode == Mode::Append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
 
 void InstallLog::WriteLine(const char* text) {
+    // The run log keeps every line, also those the uninstall-data step cuts from this file later
+    // and those a Windows folder that cannot be written loses.
+    WriteRunLogInstallLogLine(text);
     if (!file_.IsValid()) return;
     // Every byte of the text may be a line feed that becomes two, and the line break follows.
     char line[2 * kLogLineSize];

@@ -2,7 +2,8 @@
 # Static checks of both builds of the setup program, above all the shipped 32-bit one, which not
 # every machine of this kind can run: PE kind, GUI subsystem, imports of KnownDLLs only, the
 # manifest, the expected resources, the size of the program's own code, and the stand-ins of the sample edition built for the right
-# machine.
+# machine. And the README's claims about them and about the tests: the imports it lists, the
+# payload size it gives, and every test and source path it cites.
 #   check_artifacts.sh ROOT_BUILD_DIR     (the folder holding x86_64/ and i686/)
 set -u
 build="$(cd "$1" && pwd)"
@@ -65,6 +66,53 @@ for arch in i686 x86_64; do
         "$(x86_64-w64-mingw32-objdump -f "$build/$arch/sample-tree/revuziz64.exe" | grep -q 'file format pei-x86-64' && echo yes)"
     check "$arch: js.dll exports vemtar_encode undecorated" \
         "$($objdump -p "$build/$arch/sample-tree/js.dll" | grep -Eq '\] vemtar_encode$' && echo yes)"
+done
+
+# Every test the README cites by name (in backticks) is a test of this tree: a GoogleTest test
+# (Suite.Test, Suite.*, a parameterised Prefix/Suite.Test/Row, the i686 group's i686.Suite.Test)
+# or a test added by name (e2e., static., scripts.).
+test_exists() {
+    local name="${1#i686.}"
+    case "$name" in
+        e2e.* | static.* | scripts.* | skin.*)
+            grep -rqE --include=CMakeLists.txt "add_test\\(NAME ${name//./\\.}([[:space:]]|\$)" "$here/tests"
+            return
+            ;;
+    esac
+    if [[ "$name" == */*.* ]]; then
+        local prefix="${name%%/*}"
+        name="${name#*/}"
+        grep -rqE "INSTANTIATE_TEST_SUITE_P\($prefix, ${name%%.*}," "$here/tests" || return 1
+    fi
+    local suite="${name%%.*}" test="${name#*.}"
+    test="${test%%/*}"
+    [ "$test" = '*' ] && test='[A-Za-z0-9_]+'
+    grep -rqE "TEST(_F|_P)?\($suite, $test\)" "$here/tests"
+}
+cited_tests="$(grep -o '`[^`]*`' "$here/README.md" | tr -d '`' | sort -u |
+    grep -E '^(i686\.)?([A-Za-z]+/)?[A-Z][A-Za-z0-9_]*\.([A-Z][A-Za-z0-9_]*|\*)(/[A-Za-z0-9_]+)?$|^(e2e|static|scripts|skin)\.[A-Za-z0-9_]+$')"
+missing=""
+for name in $cited_tests; do test_exists "$name" || missing="$missing $name"; done
+check "README: every test it cites exists ($(echo "$cited_tests" | wc -l) cited)${missing:+ (not:$missing)}" \
+    "$([ -n "$cited_tests" ] && [ -z "$missing" ] && echo yes)"
+
+# Every source path it cites exists (a program of the build, .exe, by its source).
+cited_paths="$(grep -o '`[^`]*`' "$here/README.md" | tr -d '`' | sed 's/ .*//' | sort -u |
+    grep -E '^(app|base|bench|cmake|docs|engine|fuzz|resources|sample|skin|tests|tools|winui|wizard)/' | grep -v '<')"
+missing=""
+for path in $cited_paths; do
+    [ -e "$here/$path" ] || [ -e "$here/${path%.exe}.cpp" ] || missing="$missing $path"
+done
+check "README: every source path it cites exists${missing:+ (not:$missing)}" \
+    "$([ -n "$cited_paths" ] && [ -z "$missing" ] && echo yes)"
+
+# The sample tree's size as the README gives it, within 1 % of each build's.
+for arch in x86_64 i686; do
+    [ "$arch" = x86_64 ] && pattern='about \([0-9,]*\) bytes in the x86_64 build' || pattern='bytes in the x86_64 build and \([0-9,]*\) in the i686 one'
+    stated="$(sed -n "s/.*$pattern.*/\1/p" "$here/README.md" | tr -d , | head -1)"
+    tree="$(find "$build/$arch/sample-tree" -type f -printf '%s\n' 2>/dev/null | awk '{s += $1} END {print s + 0}')"
+    check "README: the $arch sample tree's size (${stated:-none} stated, $tree built)" \
+        "$([ -n "$stated" ] && [ "$tree" -gt 0 ] && [ $(( (stated - tree) * 100 / tree )) -eq 0 ] && echo yes)"
 done
 
 echo "$passed passed, $failed failed"

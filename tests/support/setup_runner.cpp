@@ -178,15 +178,14 @@ std::wstring ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& inf
     return std::wstring(narrow.begin(), narrow.end());  // the installer's lines here are ASCII
 }
 
-}  // namespace
-
-RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<std::wstring>& debugLines,
-                           const std::map<std::wstring, std::wstring>& env) {
+// Runs setup.exe with a whole command line as a debugger of it.
+RunResult RunSetupLineDebugged(const std::wstring& commandLine, std::vector<std::wstring>& debugLines,
+                               const std::map<std::wstring, std::wstring>& env) {
     std::vector<wchar_t> block = EnvironmentBlock(env);
     PROCESS_INFORMATION process = {};
     RunResult result;
-    result.started = StartProcess(SetupExe(), CommandLineOf(SetupExe(), args),
-                                  DEBUG_ONLY_THIS_PROCESS | CREATE_UNICODE_ENVIRONMENT, block.data(), process);
+    result.started = StartProcess(SetupExe(), commandLine, DEBUG_ONLY_THIS_PROCESS | CREATE_UNICODE_ENVIRONMENT,
+                                  block.data(), process);
     if (!result.started) return NotStarted(SetupExe(), result);
     for (bool running = true; running;) {
         DEBUG_EVENT event = {};
@@ -217,6 +216,18 @@ RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<st
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return result;
+}
+
+}  // namespace
+
+RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<std::wstring>& debugLines,
+                           const std::map<std::wstring, std::wstring>& env) {
+    return RunSetupLineDebugged(CommandLineOf(SetupExe(), args), debugLines, env);
+}
+
+RunResult RunSetupDebuggedAsTyped(const std::wstring& arguments, std::vector<std::wstring>& debugLines,
+                                  const std::map<std::wstring, std::wstring>& env) {
+    return RunSetupLineDebugged(QuoteArgument(SetupExe().wstring()) + L" " + arguments, debugLines, env);
 }
 
 std::string ReadBytes(const fs::path& path) {

@@ -13,10 +13,19 @@ bool SwitchForTest(const wchar_t* argument) {
     return _wcsicmp(argument, L"/verysilent") == 0 || _wcsicmp(argument, L"/s") == 0;
 }
 
-StartPlan Plan(std::vector<const wchar_t*> args) {
+// The arguments joined by single spaces: the command line they were split from when none needed quotes.
+std::wstring Joined(const std::vector<const wchar_t*>& args) {
+    std::wstring line;
+    for (const wchar_t* a : args) line += (line.empty() ? L"" : L" ") + std::wstring(a);
+    return line;
+}
+
+StartPlan Plan(std::vector<const wchar_t*> args, const wchar_t* commandLine = nullptr) {
+    static std::wstring line;  // the plan may point into it
+    line = commandLine ? commandLine : Joined(args);
     std::vector<wchar_t*> argv;
     for (const wchar_t* a : args) argv.push_back(const_cast<wchar_t*>(a));
-    return ReadCommandLine(int(argv.size()), argv.data(), SwitchForTest);
+    return ReadCommandLine(int(argv.size()), argv.data(), line.c_str(), SwitchForTest);
 }
 
 TEST(IntegerValue, ReadsLikeTheRuntime) {
@@ -103,7 +112,7 @@ TEST(ReadCommandLine, EveryArgumentCountWithEverySpelling) {
             std::vector<wchar_t*> argv = {const_cast<wchar_t*>(L"setup.exe")};
             if (count >= 2) argv.push_back(const_cast<wchar_t*>(spelling.text));
             for (int i = 2; i < count; ++i) argv.push_back(const_cast<wchar_t*>(rest[i - 2]));
-            const StartPlan plan = ReadCommandLine(count, argv.data(), IsSilentSwitch);
+            const StartPlan plan = ReadCommandLine(count, argv.data(), L"", IsSilentSwitch);
             const RunMode expected = count < 2 || !spelling.isSwitch ? RunMode::Interactive
                                      : count >= 4 && count <= 6   ? RunMode::SilentExplicitDir
                                                                   : RunMode::SilentDefaultDir;
@@ -115,6 +124,149 @@ TEST(ReadCommandLine, EveryArgumentCountWithEverySpelling) {
             }
         }
     }
+}
+
+// Other installers' switches after the silent switch: each row is one command line and what it
+// asks for. A row without its own command-line text was split from its arguments joined by
+// single spaces.
+TEST(ReadCommandLine, SwitchesAfterTheSilentSwitch) {
+    constexpr RunMode kExplicit = RunMode::SilentExplicitDir;
+    constexpr RunMode kDefault = RunMode::SilentDefaultDir;
+    constexpr LaunchRule kFlag = LaunchRule::WhenFlagIsOne;
+    constexpr LaunchRule kSetting = LaunchRule::WhenSettingSays;
+    constexpr CommandLineFault kNone = CommandLineFault::None;
+    struct Case {
+        std::vector<const wchar_t*> args;  // after the program path
+        const wchar_t* commandLine;        // the text they were split from; null: joined
+        RunMode mode;
+        const wchar_t* dir;
+        int allowShortcuts;
+        LaunchRule launch;
+        bool launchFlagIsOne;
+        LogRequest log;
+        const wchar_t* logPath;
+        CommandLineFault fault;
+        const wchar_t* faultArgument;
+    } cases[] = {
+        // Deployment scripts written for other installers.
+        {{L"/VERYSILENT", L"/SUPPRESSMSGBOXES", L"/NORESTART", L"/DIR=C:\\inno"},
+         L"setup.exe /VERYSILENT /SUPPRESSMSGBOXES /NORESTART \"/DIR=C:\\inno\"", kExplicit, L"C:\\inno", 1, kSetting,
+         false, LogRequest::None, nullptr, kNone, nullptr},
+        {{L"/S", L"/D=C:\\nsis"}, L"setup.exe /S \"/D=C:\\nsis\"", kExplicit, L"C:\\nsis", 1, kSetting, false,
+         LogRequest::None, nullptr, kNone, nullptr},
+        {{L"/verysilent", L"/dir=D:\\a b"}, L"setup.exe /verysilent \"/dir=D:\\a b\"", kExplicit, L"D:\\a b", 1,
+         kSetting, false, LogRequest::None, nullptr, kNone, nullptr},
+        // /D= takes the rest of the command line, spaces and switch-like words included.
+        {{L"/S", L"/D=C:\\Program", L"Files\\x"}, L"setup.exe /S /D=C:\\Program Files\\x", kExplicit,
+         L"C:\\Program Files\\x", 1, kSetting, false, LogRequest::None, nullptr, kNone, nullptr},
+        {{L"/S", L"/NOICONS", L"/d=C:\\a", L"/LOG=x", L"1"}, L"setup.exe /S /NOICONS /d=C:\\a /LOG=x 1", kExplicit,
+         L"C:\\a /LOG=x 1", 0, kSetting, false, LogRequest::None, nullptr, kNone, nullptr},
+        // ... but only as the command line has it: not rebuilt from words split by runs of blanks or quotes.
+        {{L"/S", L"/D=C:\\a", L"b"}, L"setup.exe /S /D=C:\\a  b", kExplicit, nullptr, 1, kSetting, false,
+         LogRequest::None, nullptr, CommandLineFault::DirectoryNotVerbatim, L"/D=C:\\a"},
+        {{L"/S", L"/D=C:\\a", L"b c"}, L"setup.exe /S /D=C:\\a \"b c\"", kExplicit, nullptr, 1, kSetting, false,
+         LogRequest::None, nullptr, CommandLineFault::DirectoryNotVerbatim, L"/D=C:\\a"},
+        {{L"/S", L"/D=C:\\a b", L"c"}, L"setup.exe /S \"/D=C:\\a b\" c", kExplicit, nullptr, 1, kSetting, false,
+         LogRequest::None, nullptr, CommandLineFault::DirectoryNotVerbatim, L"/D=C:\\a b"},
+        // Positions are counted over the other arguments.
+        {{L"/verysilent", L"x", L"D:\\Games", L"0", L"0"}, nullptr, kExplicit, L"D:\\Games", 0, kFlag, false,
+         LogRequest::None, nullptr, kNone, nullptr},
+        {{L"/verysilent", L"/NORESTART", L"x", L"/SP-", L"D:\\Games", L"/nocancel", L"1", L"/NOICONS", L"2"}, nullptr,
+         kExplicit, L"D:\\Games", 0, kFlag, true, LogRequest::None, nullptr, kNone, nullptr},
+        {{L"/s", L"x", L"D:\\Games", L"1", L"/LOG=C:\\logs\\a.log", L"/CloseApplications", L"/NOCLOSEAPPLICATIONS"},
+         nullptr, kExplicit, L"D:\\Games", 1, kFlag, true, LogRequest::AtPath, L"C:\\logs\\a.log", kNone, nullptr},
+        {{L"/s", L"/LOG"}, nullptr, kDefault, nullptr, 1, kSetting, false, LogRequest::InTemporaryFolder, nullptr, kNone,
+         nullptr},
+        {{L"/s", L"/log="}, nullptr, kDefault, nullptr, 1, kSetting, false, LogRequest::AtPath, L"", kNone, nullptr},
+        {{L"/s", L"/NOICONS"}, nullptr, kDefault, nullptr, 0, kSetting, false, LogRequest::None, nullptr, kNone, nullptr},
+        {{L"/s", L"x", L"/DIR=C:\\a", L"extra1", L"extra2", L"extra3", L"extra4", L"extra5"}, nullptr, kExplicit,
+         L"C:\\a", 1, kSetting, false, LogRequest::None, nullptr, kNone, nullptr},
+        // A directory beginning with '/' stays a position unless it has the shape of a switch.
+        {{L"/verysilent", L"x", L"/games/vemtar", L"0", L"0"}, nullptr, kExplicit, L"/games/vemtar", 0, kFlag, false,
+         LogRequest::None, nullptr, kNone, nullptr},
+        {{L"/verysilent", L"x", L"/1games", L"0"}, nullptr, kExplicit, L"/1games", 1, kFlag, false, LogRequest::None,
+         nullptr, kNone, nullptr},
+        {{L"/verysilent", L"x", L"/a b", L"0"}, nullptr, kExplicit, L"/a b", 1, kFlag, false, LogRequest::None, nullptr,
+         kNone, nullptr},
+        {{L"/verysilent", L"x", L"/\u6e38\u620f", L"0"}, nullptr, kExplicit, L"/\u6e38\u620f", 1, kFlag, false,
+         LogRequest::None, nullptr, kNone, nullptr},
+        {{L"/verysilent", L"x", L"/", L"0"}, nullptr, kExplicit, L"/", 1, kFlag, false, LogRequest::None, nullptr, kNone,
+         nullptr},
+        {{L"/verysilent", L"x", L"/a-b", L"0"}, nullptr, kExplicit, L"/a-b", 1, kFlag, false, LogRequest::None, nullptr,
+         kNone, nullptr},
+        // Switches this program does not know, or known ones in another shape: refused, never a folder.
+        {{L"/verysilent", L"x", L"/BOGUS", L"0", L"0"}, nullptr, kDefault, nullptr, 1, kSetting, false,
+         LogRequest::None, nullptr, CommandLineFault::UnknownSwitch, L"/BOGUS"},
+        {{L"/verysilent", L"x", L"/games", L"0", L"0"}, nullptr, kDefault, nullptr, 1, kSetting, false,
+         LogRequest::None, nullptr, CommandLineFault::UnknownSwitch, L"/games"},
+        {{L"/s", L"/SILENT"}, nullptr, kDefault, nullptr, 1, kSetting, false, LogRequest::None, nullptr,
+         CommandLineFault::UnknownSwitch, L"/SILENT"},
+        {{L"/s", L"/TYPE=full"}, nullptr, kDefault, nullptr, 1, kSetting, false, LogRequest::None, nullptr,
+         CommandLineFault::UnknownSwitch, L"/TYPE=full"},
+        {{L"/s", L"/DIR"}, nullptr, kDefault, nullptr, 1, kSetting, false, LogRequest::None, nullptr,
+         CommandLineFault::UnknownSwitch, L"/DIR"},
+        {{L"/s", L"/NORESTART=1"}, nullptr, kDefault, nullptr, 1, kSetting, false, LogRequest::None, nullptr,
+         CommandLineFault::UnknownSwitch, L"/NORESTART=1"},
+        {{L"/s", L"/SP"}, nullptr, kDefault, nullptr, 1, kSetting, false, LogRequest::None, nullptr,
+         CommandLineFault::UnknownSwitch, L"/SP"},
+        // One directory and one log.
+        {{L"/s", L"x", L"D:\\a", L"/DIR=D:\\b"}, nullptr, kExplicit, L"D:\\b", 1, kFlag, false, LogRequest::None,
+         nullptr, CommandLineFault::TwoDirectories, L"/DIR=D:\\b"},
+        {{L"/s", L"/DIR=D:\\a", L"/DIR=D:\\b"}, nullptr, kExplicit, L"D:\\b", 1, kSetting, false, LogRequest::None,
+         nullptr, CommandLineFault::TwoDirectories, L"/DIR=D:\\b"},
+        {{L"/s", L"/DIR=D:\\a", L"/D=D:\\b"}, nullptr, kExplicit, L"D:\\b", 1, kSetting, false, LogRequest::None,
+         nullptr, CommandLineFault::TwoDirectories, L"/D=D:\\b"},
+        {{L"/s", L"/LOG=a", L"/LOG"}, nullptr, kDefault, nullptr, 1, kSetting, false, LogRequest::InTemporaryFolder,
+         nullptr, CommandLineFault::TwoLogs, L"/LOG"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const wchar_t*> args = {L"setup.exe"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::wstring line = c.commandLine ? c.commandLine : Joined(args);
+        SCOPED_TRACE(testing::Message() << "command line: " << line);
+        const StartPlan plan = Plan(args, c.commandLine);
+        EXPECT_EQ(c.fault, plan.fault);
+        if (c.fault != CommandLineFault::None) {
+            EXPECT_STREQ(c.faultArgument, plan.faultArgument);
+            EXPECT_NE(RunMode::Interactive, plan.mode);
+            continue;
+        }
+        EXPECT_EQ(c.mode, plan.mode);
+        if (c.dir) {
+            EXPECT_STREQ(c.dir, plan.installDirArg);
+        } else {
+            EXPECT_EQ(nullptr, plan.installDirArg);
+        }
+        EXPECT_EQ(c.allowShortcuts, plan.allowShortcuts);
+        EXPECT_EQ(c.launch, plan.launch);
+        EXPECT_EQ(c.launchFlagIsOne, plan.launchFlagIsOne);
+        EXPECT_EQ(c.log, plan.log);
+        if (c.logPath) {
+            EXPECT_STREQ(c.logPath, plan.logPath);
+        }
+    }
+}
+
+// Switches are read only after the silent switch: "/SILENT" there, or anything else, is the wizard.
+TEST(ReadCommandLine, SwitchesWithoutTheSilentSwitchStartTheWizard) {
+    for (auto args : std::vector<std::vector<const wchar_t*>>{
+             {L"setup.exe", L"/SILENT", L"/DIR=C:\\x"},
+             {L"setup.exe", L"/LOG=C:\\x.log"},
+             {L"setup.exe", L"/DIR=C:\\x", L"/verysilent"},
+             {L"setup.exe", L"/BOGUS"}}) {
+        const StartPlan plan = Plan(args);
+        EXPECT_EQ(RunMode::Interactive, plan.mode) << args[1];
+        EXPECT_EQ(CommandLineFault::None, plan.fault) << args[1];
+        EXPECT_EQ(LogRequest::None, plan.log) << args[1];
+    }
+}
+
+TEST(DescribeFault, EveryFaultHasItsLine) {
+    for (CommandLineFault fault : {CommandLineFault::UnknownSwitch, CommandLineFault::TwoDirectories,
+                                   CommandLineFault::TwoLogs, CommandLineFault::DirectoryNotVerbatim}) {
+        EXPECT_GT(std::wcslen(DescribeFault(fault)), 10u) << int(fault);
+    }
+    EXPECT_STREQ(L"", DescribeFault(CommandLineFault::None));
 }
 
 }  // namespace
