@@ -2,6 +2,7 @@
 # Product trees judged at build time as Windows will judge them: make_payload, given each small
 # tree of the table, either refuses it with exit code 1 and the one line the row expects (and
 # removes the setup program named by --built-from, made from an older payload), or accepts it.
+# The rows are judged for the 64-bit program; the size rows for the program each names.
 #   bad_trees_test.sh HOST_TOOLS_DIR
 set -uo pipefail
 tools="$(cd "$1" && pwd)"
@@ -47,7 +48,16 @@ cases=(
     "echo 1 >console.txt; echo 1 >COM10; echo 1 >LPT0; echo 1 >con_; echo 1 >'a.b.c'; echo 1 >'name .txt' -> accepted"
     "mkdir Data Data2; echo 1 >Data/x.txt; echo 2 >Data2/x.txt; echo 3 >数据.txt -> accepted"
 )
-for row in "${cases[@]}"; do
+# The payload's size against what each program can carry (files of zeros that take no disk).
+size_cases=(
+    "32 truncate -s 1G a; truncate -s 1 b -> the payload is 1073741825 bytes (1024 MiB); the 32-bit setup program carries at most 1024 MiB"
+    "32 truncate -s 1G a -> accepted"
+    "64 truncate -s 4032M a; truncate -s 1 b -> the payload is 4227858433 bytes (4032 MiB); a setup program carries at most 4032 MiB: its image must stay below the PE format's 4 GiB"
+    "64 truncate -s 4032M a -> accepted"
+)
+for row in "${cases[@]/#/64 }" "${size_cases[@]}"; do
+    bits="${row%% *}"
+    row="${row#* }"
     plant="${row%% -> *}"
     want="${row#* -> }"
     tree="$work/tree"
@@ -56,7 +66,7 @@ for row in "${cases[@]}"; do
     (cd "$tree" && eval "$plant")
     printf 'old program' >"$work/setup.exe"
     "$tools/make_payload" --tree "$tree" --manifest "$work/m.cpp" --rc "$work/p.rc" --digest "$work/d.txt" \
-        --built-from "$work/setup.exe" >"$work/out" 2>&1
+        --image-bits "$bits" --built-from "$work/setup.exe" >"$work/out" 2>&1
     code=$?
     if [ "$want" = accepted ]; then
         check "accepted: ${plant:0:100} (exit $code)" "$([ "$code" = 0 ] && [ -s "$work/m.cpp" ] && echo yes)"

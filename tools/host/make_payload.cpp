@@ -1,12 +1,14 @@
 // Turns a product tree into the payload manifest (C++ source) and the payload resource script.
 // Both come from one ordered list, so manifest index i and resource id FIRST_ID + i always agree.
 //
-//   make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc --digest OUT.txt [--list FILE]
-//                [--built-from FILE]...
+//   make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc --digest OUT.txt --image-bits 32|64
+//                [--list FILE] [--built-from FILE]...
 //
 // Without --list the order is the sorted walk of the tree. With it, the list must name every
 // regular file of the tree exactly once. A file of size 0 gets no resource (the installer writes
-// it empty). Paths are stored in code page 936 with '/' separators and must fit 259 bytes.
+// it empty). Paths are stored in code page 936 with '/' separators and must fit 259 bytes. The
+// tree must be one Windows can hold (see product_tree.h, windows_names.h, default_folder_room.h)
+// and its bytes within what a program of --image-bits can carry (payload_limits.h).
 //
 // The build runs it every time: it reads the tree's listing and (through a cache, see
 // payload_digest.h) every file's content, and rewrites its outputs only when they change, so an
@@ -30,6 +32,7 @@
 #include "default_folder_room.h"
 #include "host_failure.h"
 #include "payload_digest.h"
+#include "payload_limits.h"
 #include "product_tree.h"
 #include "windows_names.h"
 #include "written_output.h"
@@ -45,6 +48,7 @@ constexpr size_t kMaxEntries = 60000;  // ids stay below 65536
 struct Options {
     std::string tree, manifest, rc, digest, list;
     std::vector<std::string> builtFrom;
+    int imageBits = 0;
 };
 
 // The --built-from files, known once the options are read.
@@ -66,11 +70,13 @@ Options ParseOptions(int argc, char** argv) {
         else if (name == "--digest") o.digest = value;
         else if (name == "--list") o.list = value;
         else if (name == "--built-from") o.builtFrom.push_back(value);
+        else if (name == "--image-bits") o.imageBits = std::atoi(value.c_str());
         else Fail("unknown option " + name);
     }
-    if (o.tree.empty() || o.manifest.empty() || o.rc.empty() || o.digest.empty())
-        Fail("usage: make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc --digest OUT.txt [--list FILE] "
-             "[--built-from FILE]...");
+    if (o.tree.empty() || o.manifest.empty() || o.rc.empty() || o.digest.empty() ||
+        (o.imageBits != 32 && o.imageBits != 64))
+        Fail("usage: make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc --digest OUT.txt --image-bits 32|64 "
+             "[--list FILE] [--built-from FILE]...");
     return o;
 }
 
@@ -235,6 +241,9 @@ int main(int argc, char** argv) {
     CheckWindowsNames(walked);
     CheckListAgainstTree(entries, walked, root);
     const PayloadOutputs out = MakeOutputs(entries, root);
+    // Before the resource compiler writes gigabytes that the link then cannot take.
+    const std::string tooLarge = PayloadSizeProblem(out.bytes, o.imageBits);
+    if (!tooLarge.empty()) Fail(tooLarge);
     const std::string digest = PayloadDigest(root.string(), entries, o.digest + ".cache");
 
     if (FileHolds(o.manifest, out.manifest) && FileHolds(o.rc, out.rc) && FileHolds(o.digest, digest)) return 0;
