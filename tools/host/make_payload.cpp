@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "default_folder_room.h"
+#include "engine/path_table.h"
 #include "host_failure.h"
 #include "payload_digest.h"
 #include "payload_limits.h"
@@ -41,8 +42,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFirstId = 5000;
-constexpr size_t kPathRecordSize = 260;
+// The record size and the first resource id are the program's own (engine/path_table.h).
+constexpr int kFirstId = kFirstPayloadId;
 constexpr size_t kMaxEntries = 60000;  // ids stay below 65536
 
 struct Options {
