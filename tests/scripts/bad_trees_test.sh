@@ -50,8 +50,8 @@ cases=(
 )
 # The payload's size against what each program can carry (files of zeros that take no disk).
 size_cases=(
-    "32 truncate -s 1G a; truncate -s 1 b -> the payload is 1073741825 bytes (1024 MiB); the 32-bit setup program carries at most 1024 MiB"
-    "32 truncate -s 1G a -> accepted"
+    "32 truncate -s 768M a; truncate -s 1 b -> the payload is 805306369 bytes (768 MiB); the 32-bit setup program carries at most 768 MiB"
+    "32 truncate -s 768M a -> accepted"
     "64 truncate -s 4032M a; truncate -s 1 b -> the payload is 4227858433 bytes (4032 MiB); a setup program carries at most 4032 MiB: its image must stay below the PE format's 4 GiB"
     "64 truncate -s 4032M a -> accepted"
 )
