@@ -48,20 +48,29 @@ fi
 # configure finished (VEMTAR_CONFIGURE_FINISHED, set last by CMakeLists.txt), names this source
 # folder and the preset's toolchain file, and its compiler is the one found now. Otherwise the
 # folder is removed and configured from nothing.
-cached() { sed -n "s/^$1:[A-Z]*=//p" "$2"; }
+
+# What a folder's cache and its compiler checks say, read in one pass: KEY=value lines.
+declare -A fact
+read_facts() {
+    local key value files=("build/$1/CMakeCache.txt")
+    fact=()
+    files+=("build/$1"/CMakeFiles/*/CMakeCXXCompiler.cmake)
+    while IFS='=' read -r key value; do fact[$key]="$value"; done < <(sed -n \
+        -e 's/^\(CMAKE_HOME_DIRECTORY\|VEMTAR_CONFIGURE_FINISHED\|CMAKE_TOOLCHAIN_FILE\|CMAKE_AR\):[A-Z]*=/\1=/p' \
+        -e 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/CXX_COMPILER=\1/p' "${files[@]}" 2>/dev/null)
+}
 stale_reason() {
-    local preset="$1" cache="build/$1/CMakeCache.txt" toolchain compiler archiver
-    [ -f "$cache" ] || return 0
-    [ "$(cached CMAKE_HOME_DIRECTORY "$cache")" = "$root" ] || { echo "it was configured from another source folder"; return 0; }
-    [ "$(cached VEMTAR_CONFIGURE_FINISHED "$cache")" = ON ] || { echo "its last configure did not finish"; return 0; }
+    local preset="$1" compiler archiver
+    [ -f "build/$preset/CMakeCache.txt" ] || return 0
+    read_facts "$preset"
+    [ "${fact[CMAKE_HOME_DIRECTORY]:-}" = "$root" ] || { echo "it was configured from another source folder"; return 0; }
+    [ "${fact[VEMTAR_CONFIGURE_FINISHED]:-}" = ON ] || { echo "its last configure did not finish"; return 0; }
     [ "$preset" = host ] && return 0
-    toolchain="$root/cmake/toolchain-$preset.cmake"
-    [ "$(cached CMAKE_TOOLCHAIN_FILE "$cache")" = "$toolchain" ] || { echo "it names another toolchain"; return 0; }
+    [ "${fact[CMAKE_TOOLCHAIN_FILE]:-}" = "$root/cmake/toolchain-$preset.cmake" ] || { echo "it names another toolchain"; return 0; }
     compiler="$(command -v "$preset-w64-mingw32-g++-posix")"
     archiver="$(command -v "$preset-w64-mingw32-ar")"
-    [ "$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "build/$preset"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null)" = \
-        "$compiler" ] || { echo "its compiler is not $compiler"; return 0; }
-    [ "$(cached CMAKE_AR "$cache")" = "$archiver" ] || { echo "its archiver is not $archiver"; return 0; }
+    [ "${fact[CXX_COMPILER]:-}" = "$compiler" ] || { echo "its compiler is not $compiler"; return 0; }
+    [ "${fact[CMAKE_AR]:-}" = "$archiver" ] || { echo "its archiver is not $archiver"; return 0; }
 }
 
 # A build that fails leaves no setup.exe: the one there was linked from other inputs.
