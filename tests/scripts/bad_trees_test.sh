@@ -44,6 +44,7 @@ cases=(
     "echo 1 >f; mkfifo pipe -> 'pipe' is a named pipe: the payload holds regular files only"
     "echo 1 >$(long 226) -> is 226 bytes in code page 936; under the longest default folder, C:\\Program Files (x86)\\vemtar_va2, the installer takes payload paths of at most 225 bytes"
     "mkdir $(long 200); echo 1 >$(long 200)/$(long 25) -> is 226 bytes in code page 936"
+    "echo 1 >게임.txt -> 게임.txt: not representable in code page 936"
     "echo 1 >$(long 225) -> accepted"
     "echo 1 >console.txt; echo 1 >COM10; echo 1 >LPT0; echo 1 >con_; echo 1 >'a.b.c'; echo 1 >'name .txt' -> accepted"
     "mkdir Data Data2; echo 1 >Data/x.txt; echo 2 >Data2/x.txt; echo 3 >数据.txt -> accepted"
