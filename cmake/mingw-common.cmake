@@ -1,3 +1,12 @@
+# A missing compiler or resource compiler stops the configure here, naming its package, before
+# CMake's compiler checks run half way and leave their empty results in the cache.
+foreach(tool g++-posix gcc-posix windres)
+    find_program(vemtar_found_tool ${VEMTAR_TRIPLET}-${tool} NO_CACHE)
+    if(NOT vemtar_found_tool)
+        message(FATAL_ERROR "${VEMTAR_TRIPLET}-${tool} not found: install the Debian packages "
+                            "${VEMTAR_COMPILER_PACKAGES} (as root: tools/install-deps.sh --build-both)")
+    endif()
+endforeach()
 set(CMAKE_C_COMPILER ${VEMTAR_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${VEMTAR_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${VEMTAR_TRIPLET}-windres)

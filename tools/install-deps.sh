@@ -2,19 +2,22 @@
 # Installs what the build, the demo and the tests need on a Debian 12 machine (as root), always
 # without Recommends: the fonts Wine finds, and so every screenshot, stay the same everywhere.
 # Does nothing when everything is there already.
-#   tools/install-deps.sh [--build | --demo]
-#     --build: only what building the x86_64 setup.exe needs; --demo: that, and Wine for one
-#     install; without an option everything, the tests' tools and the 32-bit compiler included.
+#   tools/install-deps.sh [--build | --build-both | --demo]
+#     --build: only what building the x86_64 setup.exe needs; --build-both: what tools/build.sh
+#     needs for both builds with their tests (the 32-bit compiler, googletest); --demo: --build,
+#     and Wine for one install; without an option everything, the tests' tools included.
 set -euo pipefail
 build_packages=(g++ cmake make python3 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+both_build_packages=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest)
 demo_packages=(wine64 fonts-wqy-microhei)
-test_packages=(googletest python3-pil python3-pefile osslsigncode openssl g++-mingw-w64-i686-posix binutils-mingw-w64-i686 xvfb xauth xdotool imagemagick
+test_packages=(python3-pil python3-pefile osslsigncode openssl xvfb xauth xdotool imagemagick
                debootstrap)  # the emulation root of the i686 tests, where the kernel refuses 32-bit code
 packages=("${build_packages[@]}")
 case "${1:-}" in
 --build) ;;
+--build-both) packages+=("${both_build_packages[@]}") ;;
 --demo) packages+=("${demo_packages[@]}") ;;
-"") packages+=("${demo_packages[@]}" "${test_packages[@]}") ;;
+"") packages+=("${both_build_packages[@]}" "${demo_packages[@]}" "${test_packages[@]}") ;;
 *) echo "install-deps.sh: unknown option $1" >&2; exit 2 ;;
 esac
 

@@ -28,6 +28,8 @@ for arch in i686 x86_64; do
     [ -f "$exe" ] || { check "$arch: setup.exe exists" no; continue; }
     check "$arch: $format executable" "$($objdump -f "$exe" | grep -q "file format $format" && echo yes)"
     check "$arch: GUI subsystem" "$($objdump -p "$exe" | grep -Eq '^Subsystem[[:space:]]+00000002' && echo yes)"
+    # Both are sound above 2 GiB; the 32-bit one says so, or it would get 2 GiB on 64-bit Windows.
+    check "$arch: large address aware" "$($objdump -p "$exe" | grep -q 'large address aware' && echo yes)"
     others="$($objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | grep -Ev "$known_dlls" | tr '\n' ' ' | sed 's/ $//')"
     check "$arch: imports only DLLs Windows always takes from System32${others:+ (also: $others)}" \
         "$([ -z "$others" ] && echo yes)"

@@ -1,13 +1,20 @@
 #!/usr/bin/python3
 """The version resource of both builds of the setup program, read back with pefile: every string
 of the Chinese (0804, Unicode) block, the translation, and the fixed block's numbers, against the
-sample edition's facts and each build's VEMTAR_EDITION_VERSION.
+sample edition's facts and each build's VEMTAR_EDITION_VERSION; and the manifest's assembly
+identity, which carries the same version.
   check_version_info.py ROOT_BUILD_DIR     (the folder holding x86_64/ and i686/)"""
 import os
 import re
 import sys
+import xml.etree.ElementTree as ElementTree
 
 import pefile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from pe_resources import read_resources  # noqa: E402
+
+ASSEMBLY = "{urn:schemas-microsoft-com:asm.v1}"
 
 EDITION = {
     "ProductName": "Vemtar_zi2专版",
@@ -43,6 +50,16 @@ def read(exe):
     return versions, tables, translations, fixed
 
 
+def manifest_identity(exe):
+    """The attributes of the manifest's assemblyIdentity, one per manifest resource."""
+    identities = []
+    for rtype, _, _, _, data in read_resources(exe, with_data=True):
+        if rtype == 24:
+            identity = ElementTree.fromstring(data).find(f"{ASSEMBLY}assemblyIdentity")
+            identities.append(dict(identity.attrib) if identity is not None else None)
+    return identities
+
+
 def main():
     root = sys.argv[1]
     passed = failed = 0
@@ -72,6 +89,8 @@ def main():
             ("fixed FileFlags", fixed and fixed.FileFlags, 0),
             ("fixed FileOS (VOS_NT_WINDOWS32)", fixed and hex(fixed.FileOS), "0x40004"),
             ("fixed FileType (VFT_APP)", fixed and fixed.FileType, 1),
+            ("manifest assemblyIdentity", manifest_identity(exe),
+             [{"type": "win32", "name": "Vemtar.Setup", "version": version}]),
         ]
         for name, found, want in rows:
             if found == want:

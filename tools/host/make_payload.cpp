@@ -1,11 +1,21 @@
 // Turns a product tree into the payload manifest (C++ source) and the payload resource script.
 // Both come from one ordered list, so manifest index i and resource id FIRST_ID + i always agree.
 //
-//   make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc [--list FILE]
+//   make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc --digest OUT.txt --image-bits 32|64
+//                [--list FILE] [--built-from FILE]...
 //
 // Without --list the order is the sorted walk of the tree. With it, the list must name every
 // regular file of the tree exactly once. A file of size 0 gets no resource (the installer writes
-// it empty). Paths are stored in code page 936 with '/' separators and must fit 259 bytes.
+// it empty). Paths are stored in code page 936 with '/' separators and must fit 259 bytes. The
+// tree must be one Windows can hold (see product_tree.h, windows_names.h, default_folder_room.h)
+// and its bytes within what a program of --image-bits can carry (payload_limits.h).
+//
+// The build runs it every time: it reads the tree's listing and (through a cache, see
+// payload_digest.h) every file's content, and rewrites its outputs only when they change, so an
+// unchanged tree builds nothing again. The digest names every file's content and is what the
+// resources are compiled again on. Each --built-from file (the linked setup program) was made
+// from the previous payload: it is removed before a changed payload is written and when the tree
+// is refused, so a build that stops later never leaves it looking current.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,25 +25,39 @@
 #include <iconv.h>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "default_folder_room.h"
+#include "engine/path_table.h"
+#include "host_failure.h"
+#include "payload_digest.h"
+#include "payload_limits.h"
+#include "product_tree.h"
+#include "windows_names.h"
+#include "written_output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFirstId = 5000;
-constexpr size_t kPathRecordSize = 260;
+// The record size and the first resource id are the program's own (engine/path_table.h).
+constexpr int kFirstId = kFirstPayloadId;
 constexpr size_t kMaxEntries = 60000;  // ids stay below 65536
 
-[[noreturn]] void Fail(const std::string& message) {
-    std::fprintf(stderr, "make_payload: %s\n", message.c_str());
-    std::exit(1);
-}
-
 struct Options {
-    std::string tree, manifest, rc, list;
+    std::string tree, manifest, rc, digest, list;
+    std::vector<std::string> builtFrom;
+    int imageBits = 0;
 };
+
+// The --built-from files, known once the options are read.
+std::vector<std::string> gBuiltFrom;
+
+void RemoveBuiltFrom() {
+    for (const std::string& file : gBuiltFrom) std::remove(file.c_str());
+}
 
 Options ParseOptions(int argc, char** argv) {
     Options o;
@@ -44,22 +68,17 @@ Options ParseOptions(int argc, char** argv) {
         if (name == "--tree") o.tree = value;
         else if (name == "--manifest") o.manifest = value;
         else if (name == "--rc") o.rc = value;
+        else if (name == "--digest") o.digest = value;
         else if (name == "--list") o.list = value;
+        else if (name == "--built-from") o.builtFrom.push_back(value);
+        else if (name == "--image-bits") o.imageBits = std::atoi(value.c_str());
         else Fail("unknown option " + name);
     }
-    if (o.tree.empty() || o.manifest.empty() || o.rc.empty())
-        Fail("usage: make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc [--list FILE]");
+    if (o.tree.empty() || o.manifest.empty() || o.rc.empty() || o.digest.empty() ||
+        (o.imageBits != 32 && o.imageBits != 64))
+        Fail("usage: make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc --digest OUT.txt --image-bits 32|64 "
+             "[--list FILE] [--built-from FILE]...");
     return o;
-}
-
-std::vector<std::string> WalkTree(const fs::path& root) {
-    std::vector<std::string> files;
-    for (const auto& item : fs::recursive_directory_iterator(root)) {
-        if (item.is_regular_file()) files.push_back(fs::relative(item.path(), root).generic_string());
-        else if (!item.is_directory()) Fail(item.path().string() + ": neither a file nor a folder");
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 std::vector<std::string> ReadList(const std::string& listPath) {
@@ -123,54 +142,117 @@ std::string RcString(const std::string& path) {
     return out + "\"";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const Options o = ParseOptions(argc, argv);
-    const fs::path root = fs::canonical(o.tree);
-    const std::vector<std::string> walked = WalkTree(root);
-    const std::vector<std::string> entries = o.list.empty() ? walked : ReadList(o.list);
-
+// The list against the walk: every file of the tree exactly once, nothing else.
+void CheckListAgainstTree(const std::vector<std::string>& entries, const std::vector<std::string>& walked,
+                          const fs::path& root) {
     std::set<std::string> seen;
     for (const std::string& e : entries) {
         CheckEntry(e);
         if (!seen.insert(e).second) Fail("'" + e + "' is listed twice");
-        if (!fs::is_regular_file(root / e)) Fail("'" + e + "' is listed but not a file of the tree");
+        if (!fs::is_regular_file(fs::symlink_status(root / e))) Fail("'" + e + "' is listed but not a file of the tree");
     }
     for (const std::string& f : walked)
         if (!seen.count(f)) Fail("'" + f + "' is in the tree but not in the list");
     if (entries.empty()) Fail("the product tree holds no file");
     if (entries.size() > kMaxEntries) Fail("too many payload files");
+}
 
-    std::ofstream manifest(o.manifest, std::ios::trunc);
-    std::ofstream rc(o.rc, std::ios::trunc);
-    if (!manifest || !rc) Fail("cannot write the outputs");
+// Every name on the way to every file, as Windows will judge it when the installer creates it.
+void CheckWindowsNames(const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) {
+        for (const auto& part : fs::path(entry)) {
+            const std::string problem = WindowsNameProblem(part.string());
+            if (problem.empty()) continue;
+            if (part == entry) Fail("'" + entry + "' is " + problem);
+            Fail("'" + entry + "': '" + part.string() + "' is " + problem);
+        }
+    }
+    std::string first, second;
+    if (FindCaseCollision(entries, first, second))
+        Fail("'" + first + "' and '" + second + "' are one name on Windows, which ignores case: rename one");
+}
 
+// The entry as the manifest stores it, within what every install can hold: a path record, and
+// the room the longest default folder leaves.
+std::string StoredPath(const std::string& entry, const DefaultFolderRoom& room) {
+    const std::string narrow = ToCodePage936(entry);
+    if (narrow.size() >= kPathRecordSize) Fail("'" + entry + "' is longer than 259 bytes");
+    if (narrow.size() > room.longestPathBytes)
+        Fail("'" + entry + "' is " + std::to_string(narrow.size()) +
+             " bytes in code page 936; under the longest default folder, " + room.folder +
+             ", the installer takes payload paths of at most " + std::to_string(room.longestPathBytes) + " bytes");
+    return narrow;
+}
+
+// The generated files, made in memory: they are written only when they change.
+struct PayloadOutputs {
+    std::string manifest, rc;
+    size_t files = 0, longest = 0;
+    int resources = 0;
+    uint64_t bytes = 0;
+};
+
+PayloadOutputs MakeOutputs(const std::vector<std::string>& entries, const fs::path& root) {
+    const DefaultFolderRoom room = TightestDefaultFolderRoom();
+    PayloadOutputs out;
+    std::ostringstream manifest, rc;
     manifest << "// Generated by make_payload from the product tree; edit the tree or its list instead.\n"
              << "#include \"engine/path_table.h\"\n\nnamespace {\nconst PathRecord kEntries[] = {\n";
     rc << "// Generated by make_payload: payload file i is resource " << kFirstId << " + i.\n"
        << "LANGUAGE 0x04, 0x02\n";
-    size_t longest = 0;
-    uint64_t bytes = 0;
-    int resources = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string narrow = ToCodePage936(entries[i]);
-        if (narrow.size() >= kPathRecordSize) Fail("'" + entries[i] + "' is longer than 259 bytes");
-        longest = std::max(longest, narrow.size());
+        const std::string narrow = StoredPath(entries[i], room);
+        out.longest = std::max(out.longest, narrow.size());
         manifest << "    " << CString(narrow) << ",\n";
         const fs::path file = root / entries[i];
         const uintmax_t size = fs::file_size(file);
-        bytes += size;
+        out.bytes += size;
         if (size > 0) {
             rc << kFirstId + int(i) << " IVT " << RcString(file.string()) << "\n";
-            ++resources;
+            ++out.resources;
         }
     }
     manifest << "};\n}  // namespace\n\n"
              << "const PathTable PayloadManifest = {" << entries.size() << ", kEntries};\n"
-             << "const int kLongestPayloadPath = " << longest << ";\n"
-             << "const uint64_t kPayloadTotalBytes = " << bytes << "ull;\n";
-    std::printf("make_payload: %zu files, %d resources, %llu bytes, longest path %zu bytes\n",
-                entries.size(), resources, static_cast<unsigned long long>(bytes), longest);
+             << "const int kLongestPayloadPath = " << out.longest << ";\n"
+             << "const uint64_t kPayloadTotalBytes = " << out.bytes << "ull;\n";
+    out.manifest = manifest.str();
+    out.rc = rc.str();
+    out.files = entries.size();
+    return out;
+}
+
+}  // namespace
+
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "make_payload: %s\n", message.c_str());
+    RemoveBuiltFrom();
+    std::exit(1);
+}
+
+int main(int argc, char** argv) {
+    const Options o = ParseOptions(argc, argv);
+    gBuiltFrom = o.builtFrom;
+    std::error_code error;
+    if (!fs::is_directory(o.tree, error)) Fail(o.tree + ": no such folder");
+    const fs::path root = fs::canonical(o.tree);
+    const std::vector<std::string> walked = WalkProductTree(root.string());
+    const std::vector<std::string> entries = o.list.empty() ? walked : ReadList(o.list);
+    // The tree's own names first: a name Windows cannot hold is the tree's fault, not the list's.
+    CheckWindowsNames(walked);
+    CheckListAgainstTree(entries, walked, root);
+    const PayloadOutputs out = MakeOutputs(entries, root);
+    // Before the resource compiler writes gigabytes that the link then cannot take.
+    const std::string tooLarge = PayloadSizeProblem(out.bytes, o.imageBits);
+    if (!tooLarge.empty()) Fail(tooLarge);
+    const std::string digest = PayloadDigest(root.string(), entries, o.digest + ".cache");
+
+    if (FileHolds(o.manifest, out.manifest) && FileHolds(o.rc, out.rc) && FileHolds(o.digest, digest)) return 0;
+    RemoveBuiltFrom();
+    WriteIfDifferent(o.manifest, out.manifest);
+    WriteIfDifferent(o.rc, out.rc);
+    WriteIfDifferent(o.digest, digest);
+    std::printf("make_payload: %zu files, %d resources, %llu bytes, longest path %zu bytes\n", out.files,
+                out.resources, static_cast<unsigned long long>(out.bytes), out.longest);
     return 0;
 }
