@@ -143,10 +143,20 @@ bool SecondMainDlg::OnCommand(UINT id, UINT code, HWND) {
         return true;
     }
     if (id == IDOK) {
-        Install(PathTrigger::kEnterKey);
+        OnEnter();
         return true;
     }
     return false;
+}
+
+// Enter (IDOK from the dialog manager) in the path box or on the install button runs the Enter
+// check and installs; on any other control it does what Space does there, so Enter on back goes
+// back and on close asks to cancel instead of installing into the folder the user was leaving.
+void SecondMainDlg::OnEnter() {
+    const HWND focus = GetFocus();
+    const bool onOtherControl = focus && IsChild(Hwnd(), focus) && focus != pathEdit_ && focus != install_.Hwnd();
+    if (onOtherControl) return skin::PressFocusedControl(Hwnd());
+    Install(PathTrigger::kEnterKey);
 }
 
 HBRUSH SecondMainDlg::OnCtlColorEdit(HDC dc, HWND) {

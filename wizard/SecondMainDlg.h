@@ -37,6 +37,7 @@ private:
     bool OnDestroy();
     bool OnInitDialog();
     bool OnCommand(UINT id, UINT code, HWND control);
+    void OnEnter();
     HBRUSH OnCtlColorEdit(HDC dc, HWND control);
     bool OnClick(UINT controlId);
 
