@@ -10,7 +10,8 @@
 #include "engine/edition.h"
 #include "engine/file_system.h"
 #include "engine/install_dir_forms.h"
-#include "engine/install_size.h"
+#include "engine/drive_install_space.h"
+#include "engine/install_space.h"
 #include "engine/process_launch.h"
 #include "engine/running_product.h"
 #include "engine/user_shell.h"
@@ -139,9 +140,11 @@ void FirstMainDlg::FastInstall() {
 
     if (RunningProductRefusedToClose()) std::exit(0);
     if (!ConsentGiven()) return CCommonDlg::ShowMessage(kConsentMissingText);
-    if (wideDir[0] == L'\0' || !IsInstallableDirectory(rememberedDir_) || !CreatePathDirectories(wideDir))
+    if (wideDir[0] == L'\0' || !IsInstallableDirectory(rememberedDir_) || !DriveIsReady(wideDir) ||
+        !CreatePathDirectories(wideDir))
         return CCommonDlg::ShowMessage(kPathMissingText);
-    if (DriveFreeMegabytes(wideDir) < NeededFreeMegabytes()) return CCommonDlg::ShowMessage(kDiskSpaceText);
+    const uint64_t needed = EditionInstallSpace(wideDir);
+    if (double(DriveFreeMegabytes(wideDir)) < BytesAsMegabytes(needed)) return CCommonDlg::ShowDiskSpaceMessage(needed);
 
     request.Start();
     std::memcpy(gInstallSettings.installDir, rememberedDir_, kInstallDirSize);

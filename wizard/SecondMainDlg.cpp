@@ -9,7 +9,8 @@
 #include "base/handles.h"
 #include "engine/build_settings.h"
 #include "engine/file_system.h"
-#include "engine/install_size.h"
+#include "engine/drive_install_space.h"
+#include "engine/install_space.h"
 #include "engine/install_settings.h"
 #include "skin/ControlSupport.h"
 #include "skin/SkinIds.h"
@@ -46,7 +47,8 @@ public:
         CCommonDlg question(kExistingFolderQuestion, kMessageYesNo);
         return question.Show(GetActiveWindow()) == kAnswerYes;
     }
-    bool CreateFolders() override { return CreatePathDirectories(typed_); }
+    // A drive that does not exist or is not ready has no folders to make: the path message.
+    bool CreateFolders() override { return DriveIsReady(typed_) && CreatePathDirectories(typed_); }
     float FreeMegabytes() override { return DriveFreeMegabytes(typed_); }
 
 private:
@@ -184,7 +186,10 @@ void SecondMainDlg::Install(PathTrigger trigger) {
     if (!WideToNarrow(typed, dir_, kInstallDirSize)) dir_[0] = '\0';
 
     TypedPathProbe probe(typed);
-    const PathVerdict verdict = ValidateCustomPath(trigger, dir_, kInstallDirSize, NeededFreeMegabytes(), probe);
+    const uint64_t needed = EditionInstallSpace(typed);
+    const PathVerdict verdict =
+        ValidateCustomPath(trigger, dir_, kInstallDirSize, float(BytesAsMegabytes(needed)), probe);
+    if (verdict == PathVerdict::kDiskSpace) return CCommonDlg::ShowDiskSpaceMessage(needed);
     if (verdict != PathVerdict::kAccepted) {
         if (const wchar_t* message = CustomPathMessage(trigger, verdict)) CCommonDlg::ShowMessage(message);
         return;

@@ -19,8 +19,6 @@ const std::wstring kUninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersio
 const std::wstring kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t kConsentText[] = L"\u60a8\u672a\u9009\u62e9\u540c\u610f\u8bb8\u53ef\u534f\u8bae\n"
                                L"\u8bf7\u9009\u62e9\u540c\u610f\u540e\u624d\u80fd\u5b89\u88c5";
-const wchar_t kDiskText[] = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
-                            L"\u786e\u4fdd\u78c1\u76d8\u670920M\u7684\u7a7a\u95f4";
 const wchar_t kAlreadyRunningText[] = L"Vemtar\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n"
                                       L"\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
 const wchar_t kProductQuestion[] = L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230Vemtar\u6b63\u5728\u8fd0\u884c\n"
@@ -1022,24 +1020,85 @@ TEST_F(Wizard, ASilentStartWhileTheWizardInstallsIsTurnedAway) {
     EXPECT_EQ(149u, FilesUnder(dir_).size());
 }
 
+// The disk-space message as the user reads it: the space the install needs on that drive, each
+// file of the sample tree in whole clusters of the drive, with uninstall.dat and the largest
+// channel-id file beside them, in MiB rounded up.
+std::wstring DiskSpaceTextFor(const fs::path& drive) {
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    EXPECT_TRUE(GetDiskFreeSpaceW(drive.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters));
+    const uint64_t cluster = uint64_t(sectorsPerCluster) * bytesPerSector;
+    const auto rounded = [cluster](uint64_t bytes) { return (bytes + cluster - 1) / cluster * cluster; };
+    uint64_t needed = rounded(832) + rounded(500);
+    for (const std::string& file : FilesUnder(SampleTree())) needed += rounded(fs::file_size(SampleTree() / file));
+    const uint64_t megabytes = (needed + 1048575) / 1048576;
+    return L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
+           L"\u786e\u4fdd\u78c1\u76d8\u6709" + std::to_wstring(megabytes) + L"M\u7684\u7a7a\u95f4";
+}
+
 // Run by tests/e2e/wizard_small_drive.sh, which maps a small drive X: into the prefix first: it
-// holds more than the edition's 22 MiB but less than the payload needs.
+// holds more than the edition's 22 MiB but less than the payload needs. The fast install, the
+// install button and Enter each refuse it, naming what the install really needs (more than the
+// drive holds); nothing is written.
 TEST_F(Wizard, DISABLED_SmallDriveGivesTheDiskMessage) {
     ULARGE_INTEGER free = {};
     ASSERT_TRUE(GetDiskFreeSpaceExW(L"X:\\", nullptr, nullptr, &free)) << "drive X: is not mapped";
     ASSERT_GT(free.QuadPart, 22ull << 20);
     ASSERT_LT(free.QuadPart, 60ull << 20);
+    const std::wstring diskText = DiskSpaceTextFor(L"X:\\");
     SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", L"X:\\vemtar");
     RunningSetup setup({}, Env());
     const HWND welcome = WaitForWelcome(setup);
     ASSERT_NE(nullptr, welcome);
+    const auto expectDiskMessage = [&](const char* trigger) {
+        const HWND message = WaitForMessage(setup);
+        ASSERT_NE(nullptr, message) << trigger;
+        EXPECT_EQ(diskText, MessageText(message)) << trigger;
+        PostClick(message, 1);
+        ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : welcome; }, 10000));
+    };
     PostClick(welcome, kFastInstall);
-    const HWND message = WaitForMessage(setup);
-    ASSERT_NE(nullptr, message);
-    EXPECT_EQ(kDiskText, MessageText(message));
-    PostClick(message, 1);
-    CancelAndExpectExit(setup, welcome);
-    EXPECT_FALSE(fs::exists(L"X:\\vemtar"));  // nothing written
+    expectDiskMessage("fast install");
+
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    SetPathBoxText(custom, L"X:\\vemtar");
+    PostClick(custom, kCustomInstall);
+    expectDiskMessage("install button");
+    PostMessageW(custom, WM_COMMAND, IDOK, 0);  // the focus is on next: the Enter check
+    expectDiskMessage("Enter");
+    CancelAndExpectExit(setup, custom);
+    EXPECT_FALSE(fs::exists(L"X:\\vemtar\\vemtar.exe"));  // nothing written
+}
+
+// A drive that does not exist is a path to correct: the path messages, never the disk-space one.
+TEST_F(Wizard, AMissingDriveGivesThePathMessage) {
+    const wchar_t kPathMissingText[] = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n"
+                                       L"\u8bf7\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";
+    ASSERT_FALSE(GetDiskFreeSpaceExW(L"Q:\\", nullptr, nullptr, nullptr)) << "drive Q: exists here";
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", L"Q:\\games");
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    const auto expectMessage = [&](const wchar_t* text, const char* trigger) {
+        const HWND message = WaitForMessage(setup);
+        ASSERT_NE(nullptr, message) << trigger;
+        EXPECT_EQ(text, MessageText(message)) << trigger;
+        PostClick(message, 1);
+        ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : welcome; }, 10000));
+    };
+    PostClick(welcome, kFastInstall);
+    expectMessage(kPathMissingText, "fast install");
+
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    EXPECT_EQ(L"Q:\\games", PathBoxText(custom));
+    PostClick(custom, kCustomInstall);
+    expectMessage(kPathMissingAgainText, "install button");
+    PostMessageW(custom, WM_COMMAND, IDOK, 0);
+    expectMessage(kPathMissingAgainText, "Enter");
+    CancelAndExpectExit(setup, custom);
 }
 
 }  // namespace

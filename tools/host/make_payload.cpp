@@ -15,6 +15,7 @@
 #include <iconv.h>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
        << "LANGUAGE 0x04, 0x02\n";
     size_t longest = 0;
     uint64_t bytes = 0;
+    std::ostringstream sizes;
     int resources = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string narrow = ToCodePage936(entries[i]);
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
         const fs::path file = root / entries[i];
         const uintmax_t size = fs::file_size(file);
         bytes += size;
+        sizes << "    " << size << "ull,\n";
         if (size > 0) {
             rc << kFirstId + int(i) << " IVT " << RcString(file.string()) << "\n";
             ++resources;
@@ -169,7 +172,8 @@ int main(int argc, char** argv) {
     manifest << "};\n}  // namespace\n\n"
              << "const PathTable PayloadManifest = {" << entries.size() << ", kEntries};\n"
              << "const int kLongestPayloadPath = " << longest << ";\n"
-             << "const uint64_t kPayloadTotalBytes = " << bytes << "ull;\n";
+             << "const uint64_t kPayloadTotalBytes = " << bytes << "ull;\n"
+             << "const uint64_t kPayloadFileBytes[] = {\n" << sizes.str() << "};\n";
     std::printf("make_payload: %zu files, %d resources, %llu bytes, longest path %zu bytes\n",
                 entries.size(), resources, static_cast<unsigned long long>(bytes), longest);
     return 0;
