@@ -42,6 +42,7 @@ bool CFinishDlg::OnInitDialog() {
     const HWND window = Hwnd();
     skin::SetWindowSize(window, 306, 93);
     skin::AddLayeredStyle(window);
+    skin::AddTaskbarButton(window);
     winui::CenterWindow(window);  // over its owner, or the work area when the owner is hidden
     skin::ApplyRegion(window, skin::FinishRegionPoints());
     skin::BuildPictureGround(ground_, window, skin::kPictureFinish);

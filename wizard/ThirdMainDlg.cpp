@@ -8,6 +8,7 @@
 #include "engine/install_outcome.h"
 #include "engine/install_settings.h"
 #include "skin/SkinIds.h"
+#include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
 #include "wizard/CCommonDlg.h"
 #include "wizard/CFinishDlg.h"
@@ -56,6 +57,7 @@ bool ThirdMainDlg::OnClose() { return true; }
 bool ThirdMainDlg::OnInitDialog() {
     const HWND window = Hwnd();
     SetUpWindow(Owner(), nullptr);
+    skin::AddTaskbarButton(window);
 
     windowDc_.Reset(window);
     bar_.Create(windowDc_.Get());

@@ -209,7 +209,7 @@ TEST_F(Wizard, FastInstallRunsToTheFinishNotice) {
     SendMessageW(welcome, 11224, reinterpret_cast<WPARAM>(observer.Hwnd()), 0);  // twice: still told once
     PostClick(welcome, kFastInstall);
 
-    bool sawFinish = false, shotProgress = false, shotFinish = false;
+    bool sawFinish = false, shotProgress = false, shotFinish = false, sawProgress = false;
     int finishMaxAlpha = 0;
     DWORD exitCode = 99;
     for (int waited = 0; waited < 120000 && !setup.WaitForExit(0, exitCode); waited += 20) {
@@ -217,8 +217,16 @@ TEST_F(Wizard, FastInstallRunsToTheFinishNotice) {
         if (!shotProgress && !observer.Values().empty() && observer.Values().back() >= 50) {
             shotProgress = SaveScreenshot(ScreenshotDir() / L"progress.bmp");
         }
+        for (HWND progress : WindowsOfSize(setup.ProcessId(), 550, 400)) {
+            if (progress == welcome) continue;
+            EXPECT_TRUE(HasTaskbarButton(progress)) << "progress window";
+            EXPECT_EQ(0, GetWindowTextLengthW(progress));
+            sawProgress = true;
+        }
         for (HWND finish : WindowsOfSize(setup.ProcessId(), 306, 93)) {
             EXPECT_TRUE(GetWindowLongPtrW(finish, GWL_EXSTYLE) & WS_EX_TOPMOST);
+            EXPECT_TRUE(HasTaskbarButton(finish)) << "finish notice";
+            EXPECT_EQ(0, GetWindowTextLengthW(finish));
             BYTE alpha = 0;
             DWORD flags = 0;
             if (GetLayeredWindowAttributes(finish, nullptr, &alpha, &flags)) finishMaxAlpha = std::max<int>(finishMaxAlpha, alpha);
@@ -230,6 +238,7 @@ TEST_F(Wizard, FastInstallRunsToTheFinishNotice) {
     observer.Pump();
     EXPECT_EQ(0u, exitCode);
     EXPECT_TRUE(sawFinish);
+    EXPECT_TRUE(sawProgress);
     EXPECT_GT(finishMaxAlpha, 0);
     EXPECT_LE(finishMaxAlpha, 153);
 
