@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -117,7 +118,10 @@ void FirstMainDlg::CreateControls() {
 void FirstMainDlg::UpdateDisplayPath() { ComputeDisplayPath(Hwnd(), rememberedDir_, displayPath_); }
 
 void FirstMainDlg::PlaceCustomInstallLink() {
-    MoveWindow(customInstall_.Hwnd(), displayPath_.extent.cx / 2 + 244, 280, 73, 24, TRUE);
+    // Beside the centred path, and inside the window whatever the path's width.
+    constexpr int kLinkWidth = 73, kRightmost = 550 - kLinkWidth - 9;
+    MoveWindow(customInstall_.Hwnd(), std::min(int(displayPath_.extent.cx / 2 + 244), kRightmost), 280, kLinkWidth,
+               24, TRUE);
 }
 
 // The caption buttons are the base's.

@@ -94,6 +94,7 @@ bool SecondMainDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lPa
         Entries::InitDialog<&SecondMainDlg::OnInitDialog>(),
         Entries::Command<&SecondMainDlg::OnCommand>(),
         Entries::CtlColor<WM_CTLCOLOREDIT, &SecondMainDlg::OnCtlColorEdit>(),
+        Entries::Plain<kMsgPathBoxFull, &SecondMainDlg::OnPathBoxFull>(),
         skin::ClickEntry<SecondMainDlg, &SecondMainDlg::OnClick>(),
         Entries::EraseBkgnd<&SecondMainDlg::EraseBackground>(),
     };
@@ -144,11 +145,22 @@ bool SecondMainDlg::OnCommand(UINT id, UINT code, HWND) {
         InvalidateRect(pathEdit_, nullptr, TRUE);  // the borderless box repaints its whole ground
         return true;
     }
+    if (id == kIdPathEdit && code == EN_MAXTEXT) {
+        // The box keeps its limit; what did not fit is not dropped silently.
+        PostMessageW(Hwnd(), kMsgPathBoxFull, 0, 0);
+        return true;
+    }
     if (id == IDOK) {
         OnEnter();
         return true;
     }
     return false;
+}
+
+bool SecondMainDlg::OnPathBoxFull() {
+    CCommonDlg::ShowMessage(kPathMissingAgainText);
+    SetFocus(pathEdit_);
+    return true;
 }
 
 // Enter (IDOK from the dialog manager) in the path box or on the install button runs the Enter

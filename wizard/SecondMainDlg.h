@@ -38,6 +38,7 @@ private:
     bool OnInitDialog();
     bool OnCommand(UINT id, UINT code, HWND control);
     void OnEnter();
+    bool OnPathBoxFull();
     HBRUSH OnCtlColorEdit(HDC dc, HWND control);
     bool OnClick(UINT controlId);
 

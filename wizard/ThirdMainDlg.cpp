@@ -12,6 +12,7 @@
 #include "winui/MessageMap.h"
 #include "wizard/CCommonDlg.h"
 #include "wizard/CFinishDlg.h"
+#include "wizard/display_path.h"
 #include "wizard/incomplete_install_text.h"
 #include "wizard/progress_observers.h"
 #include "wizard/wizard_messages.h"
@@ -127,8 +128,9 @@ void ThirdMainDlg::Tick() {
 void ThirdMainDlg::EndIncomplete() {
     KillTimer(Hwnd(), skin::kTimerProgressAnimation);
     NotifyProgressObservers(kProgressCancelled);
-    wchar_t folder[kInstallDirSize];
-    if (!NarrowToWide(gInstallSettings.installDir, folder, kInstallDirSize)) folder[0] = L'\0';
+    wchar_t folder[kDisplayPathUnits];
+    if (!NarrowToWide(gInstallSettings.installDir, folder, kDisplayPathUnits)) folder[0] = L'\0';
+    CompactPathForMessage(folder);
     const InstallOutcome& outcome = CurrentInstallOutcome();
     wchar_t text[kIncompleteInstallTextUnits];
     ComposeIncompleteInstallText(folder, outcome.filesNotWritten, outcome.firstError, text,

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "../support/install_effects.h"
+#include "../support/real_input.h"
 #include "../support/setup_runner.h"
 #include "../support/wizard_driver.h"
 
@@ -1006,6 +1007,37 @@ TEST_F(Wizard, AnIncompleteInstallEndsWithItsMessage) {
     EXPECT_EQ(0u, CountTrace(trace_, L"vemtar.exe"));
 }
 
+// The incomplete-install message with a folder too long for one line of the dialog: the folder
+// shortened in its middle, drive and last folder kept, not broken off.
+TEST_F(Wizard, AnIncompleteInstallIntoALongFolderShortensIt) {
+    const fs::path longDir = kRoot / (L"games_" + std::wstring(40, L'g')) / (L"vemtar_" + std::wstring(40, L'v'));
+    RemoveTree(longDir);
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", longDir.wstring());
+    WriteBytes(longDir / L"vemtar.ini", "held by another program");
+    const HANDLE held = CreateFileW((longDir / L"vemtar.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kFastInstall);
+    const HWND message = WaitForWindow([&] { return FindMarkedWindowOf(setup.ProcessId(), kMessageProperty); }, 120000);
+    CloseHandle(held);
+    ASSERT_NE(nullptr, message);
+    const std::wstring text = MessageText(message);
+    const std::wstring folderLine = text.substr(text.rfind(L'\n') + 1);
+    EXPECT_EQ(0u, folderLine.find(L"C:\\...\\vemtar_")) << std::string(folderLine.begin(), folderLine.end());
+    EXPECT_NE(std::wstring::npos, folderLine.find(L"..."));
+    EXPECT_LT(folderLine.size(), longDir.wstring().size());
+    Sleep(300);
+    SaveScreenshot(ScreenshotDir() / L"incomplete-long-folder.bmp");
+    PostClick(message, 1);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(setup.WaitForExit(30000, exitCode));
+    EXPECT_EQ(1603u, exitCode);
+    RemoveTree(longDir.parent_path());
+}
+
 // While the wizard installs, a silent start ends at once with 1618 and touches nothing.
 TEST_F(Wizard, ASilentStartWhileTheWizardInstallsIsTurnedAway) {
     RunningSetup setup({}, Env());
@@ -1027,6 +1059,61 @@ TEST_F(Wizard, ASilentStartWhileTheWizardInstallsIsTurnedAway) {
     for (int waited = 0; waited < 120000 && !setup.WaitForExit(0, exitCode); waited += 50) Sleep(50);
     EXPECT_EQ(0u, exitCode);
     EXPECT_EQ(149u, FilesUnder(dir_).size());
+}
+
+// A long last folder name on the welcome window: shown shortened in its middle, drive and both
+// ends of the name kept, with the change-path link beside it inside the window.
+TEST_F(Wizard, ALongLastFolderNameIsShortenedInItsMiddle) {
+    const std::wstring longName = L"vemtar_" + std::wstring(90, L'x') + L"_end";
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", (kRoot / longName).wstring());
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    const HWND link = GetDlgItem(welcome, kChangePath);
+    RECT client = {}, linkRect = {};
+    GetClientRect(welcome, &client);
+    GetWindowRect(link, &linkRect);
+    MapWindowPoints(nullptr, welcome, reinterpret_cast<POINT*>(&linkRect), 2);
+    EXPECT_LE(linkRect.right, client.right);
+    EXPECT_GE(linkRect.left, 234 + 9);  // right of the path's centre
+    Sleep(300);
+    SaveScreenshot(ScreenshotDir() / L"welcome-long-folder.bmp");
+    CancelAndExpectExit(setup, welcome);
+}
+
+// The path box keeps its 99 characters; typing past them brings the path message, not a silent cut.
+TEST_F(Wizard, ThePathBoxSaysWhenTypingPassesItsLimit) {
+    if (!RealInputAvailable()) GTEST_SKIP() << "xdotool is missing (tools/install-deps.sh installs it)";
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    const HWND box = GetDlgItem(custom, kPathBox);
+    SetPathBoxText(custom, L"");
+    RECT rect = {};
+    GetWindowRect(custom, &rect);
+    ASSERT_TRUE(MoveRealPointer(POINT{(rect.left + rect.right) / 2, rect.top + 8}));
+    SetForegroundWindow(custom);
+    PostMessageW(custom, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(box), TRUE);
+    Sleep(200);
+    const std::string typed = "C:\\vt-wiz\\" + std::string(98, 'p');  // 110 characters
+    ASSERT_TRUE(TypeRealText(typed.c_str()));
+    const HWND message = WaitForMessage(setup);
+    ASSERT_NE(nullptr, message);
+    EXPECT_EQ(kPathMissingAgainText, MessageText(message));
+    PostClick(message, 1);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : custom; }, 10000));
+    Sleep(1500);  // the rest of the typing, each key refused by the full box
+    while (HWND more = FindMarkedWindowOf(setup.ProcessId(), kMessageProperty)) {
+        PostClick(more, 1);
+        WaitForWindow([&] { return IsWindow(more) ? HWND(nullptr) : custom; }, 10000);
+    }
+    const std::wstring kept = PathBoxText(custom);
+    EXPECT_EQ(typed.substr(0, 99), std::string(kept.begin(), kept.end()));
+    CancelAndExpectExit(setup, custom);
+    EXPECT_FALSE(fs::exists(dir_));
 }
 
 // The disk-space message as the user reads it: the space the install needs on that drive, each

@@ -32,6 +32,8 @@ bool RealInputAvailable() { return GetFileAttributesW(kXdotool) != INVALID_FILE_
 
 bool PressRealKey(const char* keys) { return RunXdotool(std::string("key --delay 30 ") + keys); }
 
+bool TypeRealText(const char* text) { return RunXdotool(std::string("type --delay 20 \"") + text + "\""); }
+
 bool MoveRealPointer(POINT screen) {
     POINT now = {};
     // "mousemove --sync" to where the pointer already is waits for a move that never comes.

@@ -11,6 +11,8 @@ bool RealInputAvailable();
 // Presses and releases keys named as xdotool names them ("Return", "shift+Tab", "space"); several,
 // separated by spaces, are pressed one after the other in that order.
 bool PressRealKey(const char* keys);
+// Types ASCII text as key presses, one after the other.
+bool TypeRealText(const char* text);
 // Moves the pointer to a screen point, so that the display hands its key presses to the window there.
 bool MoveRealPointer(POINT screen);
 
