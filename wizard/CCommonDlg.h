@@ -27,6 +27,9 @@ public:
 
 protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    skin::WindowAccessibility Accessible() const override {
+        return skin::WindowAccessibility{kWizardAccessibleName, text_};
+    }
 
 private:
     bool OnInitDialog();

@@ -35,6 +35,7 @@ bool CFinishDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam
 
 bool CFinishDlg::OnShowWindow(BOOL, UINT) {
     fader_.Start(Hwnd(), skin::kTimerFadeIn, kFadeInMs);
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, Hwnd(), OBJID_CLIENT, CHILDID_SELF);
     return true;
 }
 

@@ -38,6 +38,7 @@ constexpr UINT kIdFastInstall = 2000;
 constexpr UINT kIdCustomInstall = 2003;
 constexpr UINT kIdConsent = 2004;
 constexpr UINT kIdAgreement = 2005;
+constexpr UINT kIdInstallPath = 2012;
 constexpr DWORD kControlStyle = WS_CHILD | SS_NOTIFY;  // shown once all exist
 constexpr size_t kUrlUnits = 2048;
 
@@ -108,6 +109,8 @@ void FirstMainDlg::CreateControls() {
     agreement_.Create(window, RECT{111, 368, 163, 385}, L"protocol", kControlStyle, 0, kIdAgreement);
     customInstall_.Create(window, RECT{435, 360, 508, 384}, L"customInstall", kControlStyle, 0, kIdCustomInstall,
                           skin::kPictureCustomLink);
+    installPath_.Create(window, RECT{0, 284, 1, 285}, L"installPath", WS_CHILD | WS_VISIBLE, WS_EX_TRANSPARENT,
+                        kIdInstallPath, nullptr);
     for (HWND control : {notice_.Hwnd(), install_.Hwnd(), consent_.Hwnd(), agreement_.Hwnd(), customInstall_.Hwnd()})
         ShowWindow(control, SW_SHOW);
     skin::SetTabOrder(window, {minimise_.Hwnd(), close_.Hwnd(), install_.Hwnd(), customInstall_.Hwnd(),
@@ -115,7 +118,14 @@ void FirstMainDlg::CreateControls() {
     skin::FocusOnOpen(window, install_.Hwnd());
 }
 
-void FirstMainDlg::UpdateDisplayPath() { ComputeDisplayPath(Hwnd(), rememberedDir_, displayPath_); }
+void FirstMainDlg::UpdateDisplayPath() {
+    ComputeDisplayPath(Hwnd(), rememberedDir_, displayPath_);
+    // A reader hears the whole folder where the eye sees the shortened one.
+    wchar_t fullPath[kInstallDirSize];
+    if (!NarrowToWide(rememberedDir_, fullPath, kInstallDirSize)) fullPath[0] = L'\0';
+    const LONG cx = displayPath_.extent.cx;
+    installPath_.Place(RECT{234 - cx / 2, 284, 235 + cx / 2, 284 + displayPath_.extent.cy}, fullPath);
+}
 
 void FirstMainDlg::PlaceCustomInstallLink() {
     // Beside the centred path, and inside the window whatever the path's width.

@@ -12,6 +12,7 @@
 #include "engine/drive_install_space.h"
 #include "engine/install_space.h"
 #include "engine/install_settings.h"
+#include "skin/AccessibleWindow.h"
 #include "skin/ControlSupport.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinStyle.h"
@@ -37,6 +38,8 @@ constexpr UINT kIdBack = 2011;
 constexpr DWORD kControlStyle = WS_CHILD | WS_VISIBLE | SS_NOTIFY;
 constexpr int kPathBoxLimit = 99;
 constexpr COLORREF kPathBoxText = RGB(41, 57, 85);
+// The painted label "安装到:" without its colon, as a reader names the box.
+constexpr wchar_t kPathBoxName[] = L"安装到";
 
 // The system and the user, asked about the path as it was typed.
 class TypedPathProbe : public PathProbe {
@@ -128,6 +131,7 @@ void SecondMainDlg::CreateControls() {
     pathEdit_ = CreateWindowExW(0, L"EDIT", L"pathEdit", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 118, 152, 294, 23,
                                 window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPathEdit)),
                                 GetModuleHandleW(nullptr), nullptr);
+    skin::NameSystemControl(pathEdit_, kPathBoxName);
     back_.Create(window, RECT{20, 360, 70, 384}, L"backButton", kControlStyle, 0, kIdBack, skin::kPictureBack);
     skin::SetTabOrder(window, {minimise_.Hwnd(), close_.Hwnd(), pathEdit_, browse_.Hwnd(), shortcuts_.Hwnd(),
                                autoRun_.Hwnd(), install_.Hwnd(), back_.Hwnd()});

@@ -70,6 +70,8 @@ bool ThirdMainDlg::OnInitDialog() {
     endCap_.Create(window, RECT{519, 341, 524, 354}, L"progress", WS_CHILD, 0, skin::kIdImage);
     endCap_.SetImage(skin::kPictureBarEnd, 5, 13);
     percent_.Create(window, RECT{25, 270, 82, 310}, L"percentStatic", kShown, 0, 0);
+    // A reader starts on the progress bar, the one thing there is to follow.
+    skin::FocusOnOpen(window, percent_.Hwnd());
 
     ShowPercent(0);
     StartInstallJob(1);
