@@ -29,6 +29,14 @@ void BlendPremultiplied(HDC dc, int pictureId, int x, int y) {
     picture.AlphaBlend(dc, x, y, picture.Width(), picture.Height(), 0, 0);
 }
 
+}  // namespace
+
+void DrawProgressTextGround(HDC windowDc) {
+    BlendPremultiplied(windowDc, kPictureProgressTextGround, kProgressTextGroundX, kProgressTextGroundY);
+}
+
+namespace {
+
 void TextWithFont(HDC dc, int height, COLORREF colour, int x, int y, const wchar_t* text) {
     const Font font(CreateSkinFont(height));
     const SelectedObject selected(dc, font.Get());
@@ -73,6 +81,7 @@ void BuildThirdGround(BackgroundCache& cache, HDC reference) {
         winui::Image startCap;
         LoadSkinImage(startCap, kPictureBarStart);
         startCap.AlphaBlend(dc, 26, 341, 5, 13, 0, 0);
+        DrawProgressTextGround(dc);
         TextWithFont(dc, kFontPercentSign, kProgressText, 85, 275, L"%");
         TextWithFont(dc, kFontStatus, kProgressText, 25, 310, kProgressStatusText);
     }

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "skin/AccessibleControl.h"
+#include "skin/BackgroundCache.h"
 #include "skin/ControlSupport.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinImage.h"
@@ -75,8 +76,9 @@ bool CPercentStatic::OnCreate(const CREATESTRUCTW&) {
     rectInParent_ = RectInParent(Hwnd());
     surface_.Create(windowDc.Get(), width_, height_);
     LoadSkinImage(ground_, kPictureWindow);
-    // Kept open for the control's life: every SetPercent copies from it.
-    ground_.GetDC();
+    // Kept open for the control's life: every SetPercent copies from it. The control lies on the
+    // progress window's text plate, which goes onto its copy of the window picture.
+    if (const HDC groundDc = ground_.GetDC()) DrawProgressTextGround(groundDc);
     font_.Reset(CreateSkinFont(kFontDigits));
     if (surface_.Dc()) {
         fontSelection_.reset(new SelectedObject(surface_.Dc(), font_.Get()));
