@@ -10,7 +10,7 @@ namespace skin {
 namespace {
 
 constexpr int kNameUnits = 64;
-constexpr int kDescriptionUnits = 300;
+constexpr int kDescriptionUnits = 512;  // the longest message, the incomplete-install one, with its folder
 
 bool IsSelf(const VARIANT& child) {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
