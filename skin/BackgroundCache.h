@@ -37,7 +37,7 @@ void BuildFirstGround(BackgroundCache& cache, HDC reference);
 void BuildSecondGround(BackgroundCache& cache, HDC reference);
 void BuildThirdGround(BackgroundCache& cache, HDC reference);
 // The dark plate under the progress window's percentage, "%" sign and status line, drawn where it
-// lies in the window on a context with the window's coordinates: the texts' specified light
+// lies in the window on a context with the window's coordinates: the texts' own light
 // green reads on it at more than 4.5:1 (tools/check_skin.sh checks it from the pictures).
 constexpr int kProgressTextGroundX = 15, kProgressTextGroundY = 270;
 void DrawProgressTextGround(HDC windowDc);
