@@ -31,5 +31,5 @@ constexpr char kDefaultInstallDir[] = "{PROGRAMFILES}/vemtar_va2";
 constexpr char kFallbackInstallDir[] = "C:\\program files\\vemtar";
 
 // Free space the product needs on the install drive, in MiB, as the edition states it; the
-// wizard asks for more when the payload needs it (engine/install_size.h).
+// wizard asks for more when the payload needs it (engine/install_space.h).
 constexpr float kNeededFreeMegabytes = 22.0f;

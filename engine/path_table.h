@@ -26,5 +26,7 @@ extern const PathTable UninstallDataStrings;
 extern const int kLongestPayloadPath;
 // The bytes of every payload file together.
 extern const uint64_t kPayloadTotalBytes;
+// Each payload file's size in bytes, in manifest order (PayloadManifest.count entries).
+extern const uint64_t kPayloadFileBytes[];
 
 constexpr int kFirstPayloadId = 5000;

@@ -13,6 +13,7 @@ namespace skin {
 namespace {
 
 constexpr int kNameUnits = 64;
+constexpr int kValueUnits = 16;
 
 BOOL CALLBACK LoadAccessibilityLibrary(INIT_ONCE*, void* library, void**) {
     const HMODULE module = LoadSystemLibrary(L"oleacc.dll");
@@ -60,6 +61,8 @@ class AccessibleControl final : public AccessibleObject {
 public:
     AccessibleControl(HWND window, const AccessibleInfo& info) : window_(window), role_(info.role) {
         lstrcpynW(name_, info.name ? info.name : L"", kNameUnits);
+        lstrcpynW(value_, info.value ? info.value : L"", kValueUnits);
+        lstrcpynW(description_, info.description ? info.description : L"", kNameUnits);
     }
 
     // IDispatch: the interface is used through its vtable only.
@@ -95,13 +98,15 @@ public:
         if (!IsSelf(child)) return E_INVALIDARG;
         return SetString(name, name_);
     }
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override {
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         if (value) *value = nullptr;
-        return S_FALSE;
+        if (!IsSelf(child)) return E_INVALIDARG;
+        return value_[0] ? SetString(value, value_) : S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override {
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
         if (text) *text = nullptr;
-        return S_FALSE;
+        if (!IsSelf(child)) return E_INVALIDARG;
+        return description_[0] ? SetString(text, description_) : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
@@ -148,7 +153,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         if (!IsSelf(child)) return E_INVALIDARG;
-        if (role_ == ROLE_SYSTEM_CLIENT) return S_FALSE;
+        if (!IsPressable()) return S_FALSE;
         return SetString(action, role_ == ROLE_SYSTEM_CHECKBUTTON ? L"切换" : L"按下");
     }
     HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT) override { return E_NOTIMPL; }
@@ -178,7 +183,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
         if (!IsSelf(child)) return E_INVALIDARG;
-        if (role_ == ROLE_SYSTEM_CLIENT) return DISP_E_MEMBERNOTFOUND;
+        if (!IsPressable()) return DISP_E_MEMBERNOTFOUND;
         return PostMessageW(window_, kMsgPressControl, 0, 0) ? S_OK : E_FAIL;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -186,9 +191,14 @@ public:
 
 private:
     ~AccessibleControl() override = default;
+    bool IsPressable() const {
+        return role_ == ROLE_SYSTEM_PUSHBUTTON || role_ == ROLE_SYSTEM_CHECKBUTTON || role_ == ROLE_SYSTEM_LINK;
+    }
     HWND window_;
     long role_;
     wchar_t name_[kNameUnits] = {};
+    wchar_t value_[kValueUnits] = {};
+    wchar_t description_[kNameUnits] = {};
 };
 
 }  // namespace
@@ -216,6 +226,20 @@ LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, const Accessi
     const LRESULT answer = HandOver(object, wParam);
     object->Release();
     return answer;
+}
+
+void NotifyAccessibleEvent(DWORD event, HWND window) {
+    NotifyWinEvent(event, window, OBJID_CLIENT, CHILDID_SELF);
+}
+
+bool AnswerPictureMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == kMsgAccessibleState) {
+        result = STATE_SYSTEM_INVISIBLE;
+        return true;
+    }
+    if (message != WM_GETOBJECT) return false;
+    result = AnswerGetObject(window, wParam, lParam, AccessibleInfo{L"", ROLE_SYSTEM_GRAPHIC});
+    return result != 0;
 }
 
 }  // namespace skin

@@ -11,9 +11,18 @@
 namespace skin {
 
 struct AccessibleInfo {
-    const wchar_t* name;  // copied
+    const wchar_t* name;  // copied, as the two below
     long role;            // ROLE_SYSTEM_...
+    const wchar_t* value = nullptr;        // a progress bar's "42%"
+    const wchar_t* description = nullptr;  // what a reader says after the name and value
 };
+
+// Tells assistive technology that the client object of `window` changed (EVENT_OBJECT_...).
+void NotifyAccessibleEvent(DWORD event, HWND window);
+
+// What a painted picture answers assistive technology: a graphic without a name, marked
+// invisible, so that a reader passes over it. False for every other message.
+bool AnswerPictureMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 // The accessibility library's functions, loaded from the system folder when first needed (the
 // setup program imports no more than it must; a library of that name beside it is never taken).

@@ -10,6 +10,7 @@ namespace skin {
 namespace {
 
 constexpr int kNameUnits = 64;
+constexpr int kDescriptionUnits = 512;  // the longest message, the incomplete-install one, with its folder
 
 bool IsSelf(const VARIANT& child) {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -18,8 +19,9 @@ bool IsSelf(const VARIANT& child) {
 // Everything is the system object's answer but the window's own name.
 class NamedWindow final : public AccessibleObject {
 public:
-    NamedWindow(IAccessible* system, const wchar_t* name) : system_(system) {
-        lstrcpynW(name_, name ? name : L"", kNameUnits);
+    NamedWindow(IAccessible* system, const WindowAccessibility& info) : system_(system), role_(info.role) {
+        lstrcpynW(name_, info.name ? info.name : L"", kNameUnits);
+        lstrcpynW(description_, info.description ? info.description : L"", kDescriptionUnits);
     }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return system_->GetTypeInfoCount(count); }
@@ -50,10 +52,17 @@ public:
         return system_->get_accValue(child, value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-        return system_->get_accDescription(child, text);
+        if (!IsSelf(child) || !description_[0]) return system_->get_accDescription(child, text);
+        if (!text) return E_POINTER;
+        *text = SysAllocString(description_);
+        return *text ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        return system_->get_accRole(child, role);
+        if (!IsSelf(child) || role_ == 0) return system_->get_accRole(child, role);
+        if (!role) return E_POINTER;
+        role->vt = VT_I4;
+        role->lVal = role_;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         return system_->get_accState(child, state);
@@ -95,17 +104,42 @@ public:
 private:
     ~NamedWindow() override { system_->Release(); }
     IAccessible* system_;  // owned: one reference, released with this object
+    long role_;
     wchar_t name_[kNameUnits] = {};
+    wchar_t description_[kDescriptionUnits] = {};
 };
+
+constexpr wchar_t kOriginalProcedure[] = L"VemtarOriginalProcedure";
+constexpr wchar_t kAccessibleName[] = L"VemtarAccessibleName";
+
+LRESULT CALLBACK NamedControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto original = reinterpret_cast<WNDPROC>(GetPropW(window, kOriginalProcedure));
+    if (message == WM_GETOBJECT) {
+        const auto* name = static_cast<const wchar_t*>(GetPropW(window, kAccessibleName));
+        if (const LRESULT answer = AnswerWindowGetObject(window, wParam, lParam, WindowAccessibility{name}))
+            return answer;
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropW(window, kOriginalProcedure);
+        RemovePropW(window, kAccessibleName);
+    }
+    return original ? CallWindowProcW(original, window, message, wParam, lParam)
+                    : DefWindowProcW(window, message, wParam, lParam);
+}
 
 }  // namespace
 
-LRESULT AnswerWindowGetObject(HWND window, WPARAM wParam, LPARAM lParam, const char* title) {
+void NameSystemControl(HWND control, const wchar_t* name) {
+    if (!control || GetPropW(control, kOriginalProcedure)) return;
+    SetPropW(control, kAccessibleName, const_cast<wchar_t*>(name));
+    const LONG_PTR original = GetWindowLongPtrW(control, GWLP_WNDPROC);
+    SetPropW(control, kOriginalProcedure, reinterpret_cast<HANDLE>(original));
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NamedControlProcedure));
+}
+
+LRESULT AnswerWindowGetObject(HWND window, WPARAM wParam, LPARAM lParam, const WindowAccessibility& info) {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) return 0;
-    if (GetWindowTextLengthW(window) > 0) return 0;
-    wchar_t name[kNameUnits] = {};
-    if (!title || !MultiByteToWideChar(936, 0, title, -1, name, kNameUnits)) name[0] = L'\0';
-    name[kNameUnits - 1] = L'\0';
     const AccessibilityLibrary& library = Accessibility();
     if (!library.createStdObject || !library.lresultFromObject) return 0;
     IAccessible* system = nullptr;
@@ -114,7 +148,7 @@ LRESULT AnswerWindowGetObject(HWND window, WPARAM wParam, LPARAM lParam, const c
         !system) {
         return 0;
     }
-    auto* object = new (std::nothrow) NamedWindow(system, name);
+    auto* object = new (std::nothrow) NamedWindow(system, info);
     if (!object) {
         system->Release();
         return 0;

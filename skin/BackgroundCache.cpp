@@ -29,6 +29,14 @@ void BlendPremultiplied(HDC dc, int pictureId, int x, int y) {
     picture.AlphaBlend(dc, x, y, picture.Width(), picture.Height(), 0, 0);
 }
 
+}  // namespace
+
+void DrawProgressTextGround(HDC windowDc) {
+    BlendPremultiplied(windowDc, kPictureProgressTextGround, kProgressTextGroundX, kProgressTextGroundY);
+}
+
+namespace {
+
 void TextWithFont(HDC dc, int height, COLORREF colour, int x, int y, const wchar_t* text) {
     const Font font(CreateSkinFont(height));
     const SelectedObject selected(dc, font.Get());
@@ -60,7 +68,7 @@ void BuildSecondGround(BackgroundCache& cache, HDC reference) {
     if (StartFromPicture(cache, reference, kPictureWindow)) {
         const HDC dc = cache.Ground().Dc();
         BlendPremultiplied(dc, kPicturePathBox, 110, 145);
-        TextWithFont(dc, kFontLabel, kInstallToText, 50, 150, L"安装到:");
+        TextWithFont(dc, kFontLabel, kInstallToText, 50, 150, kInstallToLabel);
     }
     cache.MarkBuilt();
 }
@@ -73,8 +81,9 @@ void BuildThirdGround(BackgroundCache& cache, HDC reference) {
         winui::Image startCap;
         LoadSkinImage(startCap, kPictureBarStart);
         startCap.AlphaBlend(dc, 26, 341, 5, 13, 0, 0);
+        DrawProgressTextGround(dc);
         TextWithFont(dc, kFontPercentSign, kProgressText, 85, 275, L"%");
-        TextWithFont(dc, kFontStatus, kProgressText, 25, 310, L"正在为您安装Vemtar");
+        TextWithFont(dc, kFontStatus, kProgressText, 25, 310, kProgressStatusText);
     }
     cache.MarkBuilt();
 }
@@ -100,7 +109,7 @@ void BuildPictureGround(BackgroundCache& cache, HWND window, int pictureId) {
 void BuildCancelGround(BackgroundCache& cache, HWND window) {
     BuildPictureGround(cache, window, kPictureDialog);
     if (cache.Ground().Dc()) {
-        TextWithFont(cache.Ground().Dc(), kFontQuestion, kQuestionText, 70, 40, L"您确定取消安装Vemtar吗？");
+        TextWithFont(cache.Ground().Dc(), kFontQuestion, kQuestionText, 70, 40, kCancelQuestionText);
     }
 }
 

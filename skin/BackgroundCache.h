@@ -36,6 +36,11 @@ RECT WelcomePathBox(SIZE pathSize);
 void BuildFirstGround(BackgroundCache& cache, HDC reference);
 void BuildSecondGround(BackgroundCache& cache, HDC reference);
 void BuildThirdGround(BackgroundCache& cache, HDC reference);
+// The dark plate under the progress window's percentage, "%" sign and status line, drawn where it
+// lies in the window on a context with the window's coordinates: the texts' own light
+// green reads on it at more than 4.5:1 (tools/check_skin.sh checks it from the pictures).
+constexpr int kProgressTextGroundX = 15, kProgressTextGroundY = 270;
+void DrawProgressTextGround(HDC windowDc);
 void DrawWelcomeTexts(HDC dc, const WelcomeTexts& texts);
 
 // The small windows' grounds: `pictureId` blended at (0, 0) of a surface compatible with the

@@ -1,5 +1,6 @@
 #include "skin/CAlphaImage.h"
 
+#include "skin/AccessibleControl.h"
 #include "skin/ControlSupport.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinImage.h"
@@ -36,7 +37,8 @@ bool CAlphaImage::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
     static const winui::MessageEntry<CAlphaImage> kMap[] = {
         Entries::Plain<WM_PAINT, &CAlphaImage::OnPaint>(),
     };
-    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
+           AnswerPictureMessage(Hwnd(), message, wParam, lParam, result);
 }
 
 bool CAlphaImage::OnPaint() {

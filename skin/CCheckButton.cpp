@@ -59,6 +59,7 @@ bool CCheckButton::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lPar
 
 void CCheckButton::Click() {
     frameIndex_ = 1 - (frameIndex_ % 2);
+    NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE, Hwnd());
     Paint();
     NotifyClick(Hwnd(), controlId_);
 }

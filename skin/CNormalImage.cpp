@@ -1,5 +1,6 @@
 #include "skin/CNormalImage.h"
 
+#include "skin/AccessibleControl.h"
 #include "skin/ControlSupport.h"
 #include "skin/SkinImage.h"
 #include "skin/SkinStyle.h"
@@ -25,7 +26,8 @@ bool CNormalImage::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lPar
     static const winui::MessageEntry<CNormalImage> kMap[] = {
         Entries::Plain<WM_PAINT, &CNormalImage::OnPaint>(),
     };
-    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result);
+    return winui::DispatchMessageMap(this, kMap, message, wParam, lParam, result) ||
+           AnswerPictureMessage(Hwnd(), message, wParam, lParam, result);
 }
 
 bool CNormalImage::OnPaint() {

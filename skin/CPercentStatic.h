@@ -30,6 +30,7 @@ private:
     bool OnCreate(const CREATESTRUCTW& creation);
     bool OnPaint();
     bool OnDestroy();
+    bool AnswerAccessibility(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     PAINTSTRUCT paint_ = {};
     RECT rectInParent_ = {};

@@ -73,6 +73,7 @@ bool CSkinControl::ProcessCommonMessage(UINT message, WPARAM wParam, LPARAM lPar
             focused_ = true;
             if (GetKeyState(VK_TAB) < 0) ShowKeyboardCues(Hwnd());  // moved here by Tab or Shift+Tab
             Repaint();
+            NotifyAccessibleEvent(EVENT_OBJECT_FOCUS, Hwnd());
             return true;
         case WM_KILLFOCUS:
             focused_ = false;

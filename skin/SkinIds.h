@@ -35,6 +35,7 @@ enum PictureId : int {
     kPictureYes = 228,
     kPictureNo = 229,
     kPictureOk = 230,
+    kPictureProgressTextGround = 236,  // dark plate under the progress window's texts
 };
 
 constexpr UINT kIconId = 128;

@@ -18,6 +18,11 @@ constexpr COLORREF kQuestionText = RGB(13, 150, 13);
 
 constexpr wchar_t kFaceName[] = L"微软雅黑";
 
+// Texts the grounds paint; assistive technology is given the same words.
+constexpr wchar_t kInstallToLabel[] = L"安装到:";
+constexpr wchar_t kProgressStatusText[] = L"正在为您安装Vemtar";
+constexpr wchar_t kCancelQuestionText[] = L"您确定取消安装Vemtar吗？";
+
 // Character heights in pixels.
 constexpr int kFontSmall = 12;
 constexpr int kFontStatus = 13;

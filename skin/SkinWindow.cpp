@@ -35,6 +35,11 @@ void AddLayeredStyle(HWND window) {
     if (!(exStyle & WS_EX_LAYERED)) SetWindowLongPtrW(window, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
 }
 
+void AddTaskbarButton(HWND window) {
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (!(style & WS_EX_APPWINDOW)) SetWindowLongPtrW(window, GWL_EXSTYLE, style | WS_EX_APPWINDOW);
+}
+
 void SetWindowIcons(HWND window) {
     // Shared icons belong to the system, so the many windows of a run do not each leak a pair.
     const HINSTANCE module = winui::Module::Instance();

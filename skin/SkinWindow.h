@@ -24,6 +24,9 @@ bool ApplyRegion(HWND window, const RegionPoints& points);
 // MoveWindow to (0, 0) at the given size.
 void SetWindowSize(HWND window, int width, int height);
 void AddLayeredStyle(HWND window);
+// A taskbar button (with the window's icon) while the window shows, although its owner is a
+// hidden window: the running install can be found and brought back from behind other windows.
+void AddTaskbarButton(HWND window);
 // The icon (kIconId) at the large and the small system sizes.
 void SetWindowIcons(HWND window);
 // `title` is code page 936 text.

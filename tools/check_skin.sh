@@ -50,13 +50,21 @@ TABLE = {
     228: (RGBA, 144, 26, 72),
     229: (RGBA, 144, 26, 72),
     230: (RGBA, 144, 26, 72),
+    236: (RGBA, 160, 62, None),
 }
 # Buttons whose caption or ground is opaque pure white, in both frames.
 WHITE_INSIDE = {206, 211, 212, 216, 217, 228, 229, 230}
 # Buttons with a green ground.
 GREEN_BUTTONS = {206, 211, 212, 217, 228, 230}
 # Pictures drawn by premultiplying and blending with per-pixel alpha: soft edges wanted.
-SOFT = {202, 210, 213, 225, 226}
+SOFT = {202, 210, 213, 225, 226, 236}
+
+# The progress window's texts: their colour, where they lie in the window (left, top, right,
+# bottom: the percentage's control, the "%" sign, the status line) and the plate under them.
+PROGRESS_TEXT = (200, 225, 200)
+PROGRESS_TEXT_AREAS = [(25, 270, 82, 310), (85, 275, 110, 302), (25, 310, 170, 328)]
+PLATE_ID, PLATE_AT = 236, (15, 270)
+MIN_CONTRAST = 4.5
 
 errors = []
 
@@ -235,6 +243,46 @@ if checked == len(TABLE):
     extra = sorted(f for f in os.listdir(skin_dir) if f.endswith(".png") and f[:-4] not in {str(i) for i in TABLE})
     if extra:
         fail("unexpected pictures in %s: %s" % (skin_dir, ", ".join(extra)))
+
+# ---- contrast: the progress texts against what lies behind them, the plate laid on the window
+# picture as the window blends it (WCAG relative luminance and contrast ratio).
+def luminance(rgb):
+    def channel(c):
+        c = c / 255.0
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def progress_ground():
+    window = pixels(read_png(os.path.join(skin_dir, "201.png")))
+    plate = pixels(read_png(os.path.join(skin_dir, "%d.png" % PLATE_ID)))
+    px, py = PLATE_AT
+
+    def at(x, y):
+        under = window[y][x][:3]
+        if not (0 <= x - px < len(plate[0]) and 0 <= y - py < len(plate)):
+            return under
+        r, g, b, a = plate[y - py][x - px]
+        return tuple((c * a + u * (255 - a)) // 255 for c, u in zip((r, g, b), under))
+    return at
+
+
+try:
+    ground = progress_ground()
+    for left, top, right, bottom in PROGRESS_TEXT_AREAS:
+        worst = min((contrast(PROGRESS_TEXT, ground(x, y)), x, y)
+                    for y in range(top, bottom) for x in range(left, right))
+        if worst[0] < MIN_CONTRAST:
+            fail("progress texts: contrast %.2f:1 at (%d, %d) of the window, want %.1f:1" %
+                 (worst[0], worst[1], worst[2], MIN_CONTRAST))
+except (OSError, ValueError, IndexError) as e:
+    fail("progress texts: cannot read the pictures behind them: %s" % e)
 
 # ---- program icon
 ico_ok = False

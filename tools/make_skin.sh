@@ -283,6 +283,15 @@ im -size 470x170 xc:none \
    "PNG32:$tmp/226.png"
 im "$tmp/226.png" "${FIXED[@]}" "PNG32:$skin/226.png"
 
+# ---------------------------------------------------------------- 236 ground of the progress texts
+# A dark green plate at (15, 270) of the progress window, just below the mascot, under the
+# percentage, the "%" sign and the status line: their light green (200, 225, 200) reads on it at
+# more than 4.5:1.
+PLATE='#2A5E38'
+im -size 160x62 xc:none -fill "$PLATE" -stroke none \
+   -draw "roundrectangle 0,0 159,61 6,6" "PNG32:$tmp/236.png"
+im "$tmp/236.png" "${FIXED[@]}" "PNG32:$skin/236.png"
+
 # ---------------------------------------------------------------- 227 welcome text (16-colour palette)
 # Drawn anti-aliased, then stored as a 4-bit palette picture: entry 0 transparent,
 # 8 alpha steps of the green title colour and 7 of the grey second line, kept in tRNS.

@@ -5,6 +5,8 @@
 #include "skin/SkinStyle.h"
 #include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
+#include "engine/install_space.h"
+#include "wizard/disk_space_text.h"
 #include "wizard/wizard_messages.h"
 
 namespace {
@@ -19,6 +21,11 @@ INT_PTR CCommonDlg::Show(HWND owner) { return ShowModal(owner, skin::kTemplateMe
 void CCommonDlg::ShowMessage(const wchar_t* text) {
     CCommonDlg message(text, kMessageOneButton);
     message.Show(GetActiveWindow());
+}
+
+void CCommonDlg::ShowDiskSpaceMessage(uint64_t neededBytes) {
+    wchar_t text[kDiskSpaceTextUnits];
+    if (ComposeDiskSpaceText(MegabytesRoundedUp(neededBytes), text, kDiskSpaceTextUnits)) ShowMessage(text);
 }
 
 bool CCommonDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -4,6 +4,8 @@
 // Shown modally; the result is 6 for the first button, 7 for the second, -1 when the dialog
 // could not be made. Escape, Enter and the system close do nothing. Other programs find an open
 // one by its window property.
+#include <cstdint>
+
 #include "skin/CPngButton.h"
 #include "base/handles.h"
 #include "wizard/SkinnedDialog.h"
@@ -20,9 +22,14 @@ public:
     INT_PTR Show(HWND owner);
     // The one-button form over the active window: how the wizard tells the user what to correct.
     static void ShowMessage(const wchar_t* text);
+    // The disk-space message naming neededBytes in MiB, rounded up.
+    static void ShowDiskSpaceMessage(uint64_t neededBytes);
 
 protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    skin::WindowAccessibility Accessible() const override {
+        return skin::WindowAccessibility{kWizardAccessibleName, text_};
+    }
 
 private:
     bool OnInitDialog();

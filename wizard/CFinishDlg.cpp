@@ -35,6 +35,7 @@ bool CFinishDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam
 
 bool CFinishDlg::OnShowWindow(BOOL, UINT) {
     fader_.Start(Hwnd(), skin::kTimerFadeIn, kFadeInMs);
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, Hwnd(), OBJID_CLIENT, CHILDID_SELF);
     return true;
 }
 
@@ -42,6 +43,7 @@ bool CFinishDlg::OnInitDialog() {
     const HWND window = Hwnd();
     skin::SetWindowSize(window, 306, 93);
     skin::AddLayeredStyle(window);
+    skin::AddTaskbarButton(window);
     winui::CenterWindow(window);  // over its owner, or the work area when the owner is hidden
     skin::ApplyRegion(window, skin::FinishRegionPoints());
     skin::BuildPictureGround(ground_, window, skin::kPictureFinish);

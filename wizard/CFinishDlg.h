@@ -13,6 +13,11 @@ public:
 
 protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // The notice's picture says the install is complete: a reader hears it as an alert.
+    skin::WindowAccessibility Accessible() const override {
+        return skin::WindowAccessibility{kFinishedText, kFinishedText, ROLE_SYSTEM_ALERT};
+    }
+    static constexpr wchar_t kFinishedText[] = L"安装完成";
 
 private:
     bool OnShowWindow(BOOL shown, UINT status);

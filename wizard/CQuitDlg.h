@@ -3,6 +3,7 @@
 // The cancel confirmation: "continue installing" gives 1, "cancel install" reports the cancel
 // and gives 2. Modal; Escape, Enter and the system close do nothing.
 #include "skin/CPngButton.h"
+#include "skin/SkinStyle.h"
 #include "wizard/SkinnedDialog.h"
 
 constexpr INT_PTR kQuitContinue = 1;
@@ -14,6 +15,10 @@ public:
 
 protected:
     bool ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // The question is painted on the ground: a reader is given it as the dialog's text.
+    skin::WindowAccessibility Accessible() const override {
+        return skin::WindowAccessibility{kWizardAccessibleName, skin::kCancelQuestionText};
+    }
 
 private:
     bool OnInitDialog();

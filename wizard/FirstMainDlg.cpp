@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +11,8 @@
 #include "engine/edition.h"
 #include "engine/file_system.h"
 #include "engine/install_dir_forms.h"
-#include "engine/install_size.h"
+#include "engine/drive_install_space.h"
+#include "engine/install_space.h"
 #include "engine/process_launch.h"
 #include "engine/running_product.h"
 #include "engine/user_shell.h"
@@ -36,6 +38,7 @@ constexpr UINT kIdFastInstall = 2000;
 constexpr UINT kIdCustomInstall = 2003;
 constexpr UINT kIdConsent = 2004;
 constexpr UINT kIdAgreement = 2005;
+constexpr UINT kIdInstallPath = 2012;
 constexpr DWORD kControlStyle = WS_CHILD | SS_NOTIFY;  // shown once all exist
 constexpr size_t kUrlUnits = 2048;
 
@@ -106,6 +109,8 @@ void FirstMainDlg::CreateControls() {
     agreement_.Create(window, RECT{111, 368, 163, 385}, L"protocol", kControlStyle, 0, kIdAgreement);
     customInstall_.Create(window, RECT{435, 360, 508, 384}, L"customInstall", kControlStyle, 0, kIdCustomInstall,
                           skin::kPictureCustomLink);
+    installPath_.Create(window, RECT{0, 284, 1, 285}, L"installPath", WS_CHILD | WS_VISIBLE, WS_EX_TRANSPARENT,
+                        kIdInstallPath, nullptr);
     for (HWND control : {notice_.Hwnd(), install_.Hwnd(), consent_.Hwnd(), agreement_.Hwnd(), customInstall_.Hwnd()})
         ShowWindow(control, SW_SHOW);
     skin::SetTabOrder(window, {minimise_.Hwnd(), close_.Hwnd(), install_.Hwnd(), customInstall_.Hwnd(),
@@ -113,10 +118,20 @@ void FirstMainDlg::CreateControls() {
     skin::FocusOnOpen(window, install_.Hwnd());
 }
 
-void FirstMainDlg::UpdateDisplayPath() { ComputeDisplayPath(Hwnd(), rememberedDir_, displayPath_); }
+void FirstMainDlg::UpdateDisplayPath() {
+    ComputeDisplayPath(Hwnd(), rememberedDir_, displayPath_);
+    // A reader hears the whole folder where the eye sees the shortened one.
+    wchar_t fullPath[kInstallDirSize];
+    if (!NarrowToWide(rememberedDir_, fullPath, kInstallDirSize)) fullPath[0] = L'\0';
+    const LONG cx = displayPath_.extent.cx;
+    installPath_.Place(RECT{234 - cx / 2, 284, 235 + cx / 2, 284 + displayPath_.extent.cy}, fullPath);
+}
 
 void FirstMainDlg::PlaceCustomInstallLink() {
-    MoveWindow(customInstall_.Hwnd(), displayPath_.extent.cx / 2 + 244, 280, 73, 24, TRUE);
+    // Beside the centred path, and inside the window whatever the path's width.
+    constexpr int kLinkWidth = 73, kRightmost = 550 - kLinkWidth - 9;
+    MoveWindow(customInstall_.Hwnd(), std::min(int(displayPath_.extent.cx / 2 + 244), kRightmost), 280, kLinkWidth,
+               24, TRUE);
 }
 
 // The caption buttons are the base's.
@@ -139,9 +154,11 @@ void FirstMainDlg::FastInstall() {
 
     if (RunningProductRefusedToClose()) std::exit(0);
     if (!ConsentGiven()) return CCommonDlg::ShowMessage(kConsentMissingText);
-    if (wideDir[0] == L'\0' || !IsInstallableDirectory(rememberedDir_) || !CreatePathDirectories(wideDir))
+    if (wideDir[0] == L'\0' || !IsInstallableDirectory(rememberedDir_) || !DriveIsReady(wideDir) ||
+        !CreatePathDirectories(wideDir))
         return CCommonDlg::ShowMessage(kPathMissingText);
-    if (DriveFreeMegabytes(wideDir) < NeededFreeMegabytes()) return CCommonDlg::ShowMessage(kDiskSpaceText);
+    const uint64_t needed = EditionInstallSpace(wideDir);
+    if (double(DriveFreeMegabytes(wideDir)) < BytesAsMegabytes(needed)) return CCommonDlg::ShowDiskSpaceMessage(needed);
 
     request.Start();
     std::memcpy(gInstallSettings.installDir, rememberedDir_, kInstallDirSize);

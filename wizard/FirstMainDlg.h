@@ -9,6 +9,7 @@
 #include "skin/CAlphaImage.h"
 #include "skin/CCheckButton.h"
 #include "skin/CFirstBkgnd.h"
+#include "skin/CPaintedText.h"
 #include "skin/CPngButton.h"
 #include "skin/CTextButton.h"
 #include "winui/MessageLoop.h"
@@ -54,6 +55,7 @@ private:
     skin::CPngButton install_, customInstall_;
     skin::CCheckButton consent_;
     skin::CTextButton agreement_;
+    skin::CPaintedText installPath_;  // the painted install folder, for assistive technology
     wchar_t creditLine_[64] = {};
     wchar_t stockCodeLine_[64] = {};
 };

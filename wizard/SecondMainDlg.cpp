@@ -9,8 +9,10 @@
 #include "base/handles.h"
 #include "engine/build_settings.h"
 #include "engine/file_system.h"
-#include "engine/install_size.h"
+#include "engine/drive_install_space.h"
+#include "engine/install_space.h"
 #include "engine/install_settings.h"
+#include "skin/AccessibleWindow.h"
 #include "skin/ControlSupport.h"
 #include "skin/SkinIds.h"
 #include "skin/SkinStyle.h"
@@ -36,6 +38,8 @@ constexpr UINT kIdBack = 2011;
 constexpr DWORD kControlStyle = WS_CHILD | WS_VISIBLE | SS_NOTIFY;
 constexpr int kPathBoxLimit = 99;
 constexpr COLORREF kPathBoxText = RGB(41, 57, 85);
+// The painted label "安装到:" without its colon, as a reader names the box.
+constexpr wchar_t kPathBoxName[] = L"安装到";
 
 // The system and the user, asked about the path as it was typed.
 class TypedPathProbe : public PathProbe {
@@ -46,7 +50,8 @@ public:
         CCommonDlg question(kExistingFolderQuestion, kMessageYesNo);
         return question.Show(GetActiveWindow()) == kAnswerYes;
     }
-    bool CreateFolders() override { return CreatePathDirectories(typed_); }
+    // A drive that does not exist or is not ready has no folders to make: the path message.
+    bool CreateFolders() override { return DriveIsReady(typed_) && CreatePathDirectories(typed_); }
     float FreeMegabytes() override { return DriveFreeMegabytes(typed_); }
 
 private:
@@ -92,6 +97,7 @@ bool SecondMainDlg::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lPa
         Entries::InitDialog<&SecondMainDlg::OnInitDialog>(),
         Entries::Command<&SecondMainDlg::OnCommand>(),
         Entries::CtlColor<WM_CTLCOLOREDIT, &SecondMainDlg::OnCtlColorEdit>(),
+        Entries::Plain<kMsgPathBoxFull, &SecondMainDlg::OnPathBoxFull>(),
         skin::ClickEntry<SecondMainDlg, &SecondMainDlg::OnClick>(),
         Entries::EraseBkgnd<&SecondMainDlg::EraseBackground>(),
     };
@@ -125,6 +131,7 @@ void SecondMainDlg::CreateControls() {
     pathEdit_ = CreateWindowExW(0, L"EDIT", L"pathEdit", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 118, 152, 294, 23,
                                 window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPathEdit)),
                                 GetModuleHandleW(nullptr), nullptr);
+    skin::NameSystemControl(pathEdit_, kPathBoxName);
     back_.Create(window, RECT{20, 360, 70, 384}, L"backButton", kControlStyle, 0, kIdBack, skin::kPictureBack);
     skin::SetTabOrder(window, {minimise_.Hwnd(), close_.Hwnd(), pathEdit_, browse_.Hwnd(), shortcuts_.Hwnd(),
                                autoRun_.Hwnd(), install_.Hwnd(), back_.Hwnd()});
@@ -142,11 +149,32 @@ bool SecondMainDlg::OnCommand(UINT id, UINT code, HWND) {
         InvalidateRect(pathEdit_, nullptr, TRUE);  // the borderless box repaints its whole ground
         return true;
     }
+    if (id == kIdPathEdit && code == EN_MAXTEXT) {
+        // The box keeps its limit; what did not fit is not dropped silently.
+        PostMessageW(Hwnd(), kMsgPathBoxFull, 0, 0);
+        return true;
+    }
     if (id == IDOK) {
-        Install(PathTrigger::kEnterKey);
+        OnEnter();
         return true;
     }
     return false;
+}
+
+bool SecondMainDlg::OnPathBoxFull() {
+    CCommonDlg::ShowMessage(kPathMissingAgainText);
+    SetFocus(pathEdit_);
+    return true;
+}
+
+// Enter (IDOK from the dialog manager) in the path box or on the install button runs the Enter
+// check and installs; on any other control it does what Space does there, so Enter on back goes
+// back and on close asks to cancel instead of installing into the folder the user was leaving.
+void SecondMainDlg::OnEnter() {
+    const HWND focus = GetFocus();
+    const bool onOtherControl = focus && IsChild(Hwnd(), focus) && focus != pathEdit_ && focus != install_.Hwnd();
+    if (onOtherControl) return skin::PressFocusedControl(Hwnd());
+    Install(PathTrigger::kEnterKey);
 }
 
 HBRUSH SecondMainDlg::OnCtlColorEdit(HDC dc, HWND) {
@@ -174,7 +202,10 @@ void SecondMainDlg::Install(PathTrigger trigger) {
     if (!WideToNarrow(typed, dir_, kInstallDirSize)) dir_[0] = '\0';
 
     TypedPathProbe probe(typed);
-    const PathVerdict verdict = ValidateCustomPath(trigger, dir_, kInstallDirSize, NeededFreeMegabytes(), probe);
+    const uint64_t needed = EditionInstallSpace(typed);
+    const PathVerdict verdict =
+        ValidateCustomPath(trigger, dir_, kInstallDirSize, float(BytesAsMegabytes(needed)), probe);
+    if (verdict == PathVerdict::kDiskSpace) return CCommonDlg::ShowDiskSpaceMessage(needed);
     if (verdict != PathVerdict::kAccepted) {
         if (const wchar_t* message = CustomPathMessage(trigger, verdict)) CCommonDlg::ShowMessage(message);
         return;

@@ -37,6 +37,8 @@ private:
     bool OnDestroy();
     bool OnInitDialog();
     bool OnCommand(UINT id, UINT code, HWND control);
+    void OnEnter();
+    bool OnPathBoxFull();
     HBRUSH OnCtlColorEdit(HDC dc, HWND control);
     bool OnClick(UINT controlId);
 

@@ -1,7 +1,5 @@
 #include "wizard/SkinnedDialog.h"
 
-#include "engine/build_settings.h"
-#include "skin/AccessibleWindow.h"
 #include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
 #include "winui/WindowCentering.h"
@@ -41,7 +39,7 @@ bool SkinnedDialog::OnLButtonDown(UINT, POINT at) {
 }
 
 LRESULT SkinnedDialog::OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled) {
-    const LRESULT answer = skin::AnswerWindowGetObject(Hwnd(), wParam, lParam, kBuildSettings.appTitle);
+    const LRESULT answer = skin::AnswerWindowGetObject(Hwnd(), wParam, lParam, Accessible());
     handled = answer != 0;
     return answer;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // What every window and dialog of the wizard shares: it is dragged by its ground (all but the
-// finish notice), and one without a title of its own is named for assistive technology with the
-// product's title. The small dialogs also share their set-up and a picture ground.
+// finish notice), and it is named for assistive technology by what it is. The small dialogs also share their set-up and a picture ground.
+#include "skin/AccessibleWindow.h"
 #include "skin/BackgroundCache.h"
 #include "winui/DialogImpl.h"
 
@@ -14,6 +14,10 @@ public:
 protected:
     // The messages every wizard window answers alike; a class calls it after its own map.
     virtual bool ProcessSharedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // What a screen reader is told the window is; the wizard's own name unless a window says more.
+    virtual skin::WindowAccessibility Accessible() const { return skin::WindowAccessibility{kWizardAccessibleName}; }
+    static constexpr wchar_t kWizardAccessibleName[] = L"Vemtar 安装程序";
 
     // Modal on `templateId`; `owner` is kept for the set-up's centring.
     INT_PTR ShowModal(HWND owner, UINT templateId);

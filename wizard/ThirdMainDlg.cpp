@@ -8,9 +8,11 @@
 #include "engine/install_outcome.h"
 #include "engine/install_settings.h"
 #include "skin/SkinIds.h"
+#include "skin/SkinWindow.h"
 #include "winui/MessageMap.h"
 #include "wizard/CCommonDlg.h"
 #include "wizard/CFinishDlg.h"
+#include "wizard/display_path.h"
 #include "wizard/incomplete_install_text.h"
 #include "wizard/progress_observers.h"
 #include "wizard/wizard_messages.h"
@@ -56,6 +58,7 @@ bool ThirdMainDlg::OnClose() { return true; }
 bool ThirdMainDlg::OnInitDialog() {
     const HWND window = Hwnd();
     SetUpWindow(Owner(), nullptr);
+    skin::AddTaskbarButton(window);
 
     windowDc_.Reset(window);
     bar_.Create(windowDc_.Get());
@@ -67,6 +70,8 @@ bool ThirdMainDlg::OnInitDialog() {
     endCap_.Create(window, RECT{519, 341, 524, 354}, L"progress", WS_CHILD, 0, skin::kIdImage);
     endCap_.SetImage(skin::kPictureBarEnd, 5, 13);
     percent_.Create(window, RECT{25, 270, 82, 310}, L"percentStatic", kShown, 0, 0);
+    // A reader starts on the progress bar, the one thing there is to follow.
+    skin::FocusOnOpen(window, percent_.Hwnd());
 
     ShowPercent(0);
     StartInstallJob(1);
@@ -125,8 +130,9 @@ void ThirdMainDlg::Tick() {
 void ThirdMainDlg::EndIncomplete() {
     KillTimer(Hwnd(), skin::kTimerProgressAnimation);
     NotifyProgressObservers(kProgressCancelled);
-    wchar_t folder[kInstallDirSize];
-    if (!NarrowToWide(gInstallSettings.installDir, folder, kInstallDirSize)) folder[0] = L'\0';
+    wchar_t folder[kDisplayPathUnits];
+    if (!NarrowToWide(gInstallSettings.installDir, folder, kDisplayPathUnits)) folder[0] = L'\0';
+    CompactPathForMessage(folder);
     const InstallOutcome& outcome = CurrentInstallOutcome();
     wchar_t text[kIncompleteInstallTextUnits];
     ComposeIncompleteInstallText(folder, outcome.filesNotWritten, outcome.firstError, text,

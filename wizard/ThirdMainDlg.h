@@ -24,6 +24,7 @@ protected:
     void OnFadedIn() override;
     // Stays, fully transparent, under the finish notice until the process ends.
     void OnFadedOut() override;
+    skin::WindowAccessibility Accessible() const override { return skin::WindowAccessibility{L"安装进度"}; }
 
 private:
     bool OnPaint();

@@ -77,7 +77,7 @@ const wchar_t* CustomPathMessage(PathTrigger trigger, PathVerdict verdict) {
     switch (verdict) {
         case PathVerdict::kIllegalCharacters: return button ? kIllegalPathText : kIllegalPathEnterText;
         case PathVerdict::kPathMissing: return kPathMissingAgainText;
-        case PathVerdict::kDiskSpace: return button ? kCustomDiskSpaceText : kCustomDiskSpaceEnterText;
+        case PathVerdict::kDiskSpace:  // its text names the space needed: ComposeDiskSpaceText
         case PathVerdict::kAccepted:
         case PathVerdict::kOverwriteDeclined: break;
     }

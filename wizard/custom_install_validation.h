@@ -35,11 +35,12 @@ protected:
 // installDir holds the converted path box text (code page 936, zero-terminated within
 // installDirSize bytes); its trailing backslash is trimmed in place as the trigger's rule says, so
 // on kAccepted it holds the accepted directory. Every later verdict leaves it trimmed too.
-// neededMegabytes is the free space the install needs (NeededFreeMegabytes, engine/install_size.h).
+// neededMegabytes is the free space the install needs (EditionInstallSpace, engine/drive_install_space.h).
 PathVerdict ValidateCustomPath(PathTrigger trigger, char* installDir, size_t installDirSize, float neededMegabytes,
                                PathProbe& probe);
 
-// The message for a refusing verdict; null for kAccepted and kOverwriteDeclined.
+// The message for a refusing verdict; null for kAccepted and kOverwriteDeclined, and for
+// kDiskSpace, whose text names the space the install needs (wizard/disk_space_text.h).
 const wchar_t* CustomPathMessage(PathTrigger trigger, PathVerdict verdict);
 
 // The folder browser's result as an install directory: chosen + '\' (unless chosen already ends

@@ -21,7 +21,19 @@ void ComputeDisplayPath(HWND window, const char* installDir, DisplayPath& path) 
     const WindowDc dc(window);
     const Font font(skin::CreateSkinFont(skin::kFontSmall));
     const SelectedObject selected(dc.Get(), font.Get());
-    path.extent = Measure(dc.Get(), path.text);
-    while (path.extent.cx > kDisplayPathMaxWidth && ShortenDisplayPath(path.text, kDisplayPathUnits))
-        path.extent = Measure(dc.Get(), path.text);
+    path.extent = CompactPathToWidth(dc.Get(), path.text, kDisplayPathMaxWidth);
+}
+
+void CompactPathForMessage(wchar_t* text) {
+    const WindowDc dc(nullptr);
+    const Font font(skin::CreateSkinFont(skin::kFontQuestion));
+    const SelectedObject selected(dc.Get(), font.Get());
+    CompactPathToWidth(dc.Get(), text, kMessageLineWidth);
+}
+
+SIZE CompactPathToWidth(HDC dc, wchar_t* text, LONG maxWidth) {
+    SIZE extent = Measure(dc, text);
+    while (extent.cx > maxWidth && ShortenDisplayPath(text, kDisplayPathUnits)) extent = Measure(dc, text);
+    while (extent.cx > maxWidth && ShortenLastComponent(text, kDisplayPathUnits)) extent = Measure(dc, text);
+    return extent;
 }

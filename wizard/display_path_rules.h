@@ -11,3 +11,10 @@ constexpr size_t kDisplayPathUnits = 260;
 // before the level is hidden. False, leaving the buffer untouched, when size is not 260, when
 // there is no level left to hide, or when the result would not fit the buffer.
 bool ShortenDisplayPath(wchar_t* path, size_t size);
+
+// When no level is left to hide, the last component itself gives way in its middle: its first
+// call puts "..." in place of its middle character, each later one takes one more character
+// beside the "..." from the longer side (from the end on a tie), so the drive and both ends of the name stay readable
+// (D:\...\averyverylongname -> D:\...\avery...ngname). False, leaving the buffer untouched, when
+// one character is left on each side of the "...", or the result would not fit size units.
+bool ShortenLastComponent(wchar_t* path, size_t size);

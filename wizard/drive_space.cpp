@@ -2,6 +2,14 @@
 
 #include <windows.h>
 
+bool DriveIsReady(const wchar_t* path) {
+    wchar_t root[4] = {};
+    for (int i = 0; i < 2 && path[i] != L'\0'; ++i) root[i] = path[i];
+    root[2] = L'\\';
+    ULARGE_INTEGER totalFree = {};
+    return GetDiskFreeSpaceExW(root, nullptr, nullptr, &totalFree) != FALSE;
+}
+
 float DriveFreeMegabytes(const wchar_t* path) {
     wchar_t drive[3] = {};
     for (int i = 0; i < 2 && path[i] != L'\0'; ++i) drive[i] = path[i];

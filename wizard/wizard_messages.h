@@ -18,3 +18,7 @@ constexpr int kProgressCancelled = -100;
 // The "shown" value (wParam) of a WM_SHOWWINDOW posted to the welcome window that brings it back
 // from custom install; lParam then holds the place (wizard/back_position.h).
 constexpr BOOL kShowBackMarker = 50000;
+
+// Posted by the custom-install window to itself when typing or pasting into the path box went
+// past its limit: the message is shown once the box has finished with the key or the paste.
+constexpr UINT kMsgPathBoxFull = WM_APP + 0x60;

@@ -1,11 +1,10 @@
 #pragma once
 
-// Texts the wizard shows the user.
+// Texts the wizard shows the user; the disk-space message names a figure (wizard/disk_space_text.h).
 extern const wchar_t kAlreadyRunningText[];
 extern const wchar_t kProductRunningQuestion[];
 extern const wchar_t kConsentMissingText[];
 extern const wchar_t kPathMissingText[];
-extern const wchar_t kDiskSpaceText[];
 extern const wchar_t kConsentLabel[];
 // The custom-install window.
 extern const wchar_t kShortcutsLabel[];
@@ -15,5 +14,3 @@ extern const wchar_t kExistingFolderQuestion[];
 extern const wchar_t kIllegalPathText[];
 extern const wchar_t kIllegalPathEnterText[];
 extern const wchar_t kPathMissingAgainText[];
-extern const wchar_t kCustomDiskSpaceText[];
-extern const wchar_t kCustomDiskSpaceEnterText[];

@@ -69,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(probe.created && freeMegabytes >= kCustomNeededMegabytes);
     } else if (verdict == PathVerdict::kOverwriteDeclined) {
         FUZZ_CHECK(message == nullptr && !probe.created);
+    } else if (verdict == PathVerdict::kDiskSpace) {
+        FUZZ_CHECK(message == nullptr);  // its text names the space needed (wizard/disk_space_text.h)
     } else {
         FUZZ_CHECK(message != nullptr && message[0] != L'\0');
     }

@@ -98,6 +98,29 @@ void CheckLoop(wchar_t* buffer, const std::wstring& last) {
     }
 }
 
+// Then the last component gives way in its middle: everything before it stays, the result stays
+// inside the buffer and terminated, its length grows by at most two once and then shrinks by one
+// a call, so the loop ends; a refusal writes nothing.
+void CheckLastComponentLoop(wchar_t* buffer) {
+    const std::wstring start = Shown(buffer);
+    const std::wstring folder = start.substr(0, start.rfind(L'\\') + 1);
+    size_t previous = start.size() + 2;
+    int calls = 0;
+    for (;;) {
+        const std::vector<wchar_t> before(buffer, buffer + kDisplayPathUnits);
+        if (!ShortenLastComponent(buffer, kDisplayPathUnits)) {
+            FUZZ_CHECK(std::equal(before.begin(), before.end(), buffer));
+            break;
+        }
+        const size_t length = wcsnlen(buffer, kDisplayPathUnits);
+        FUZZ_CHECK(length < kDisplayPathUnits);
+        FUZZ_CHECK(Shown(buffer).compare(0, folder.size(), folder) == 0);
+        FUZZ_CHECK(calls == 0 ? length <= previous : length < previous);
+        previous = length;
+        FUZZ_CHECK(++calls <= int(kDisplayPathUnits) + 1);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -127,5 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::wstring last = LastComponent(Shown(buffer.get()));
     if (CheckOneStep(buffer.get())) CheckLoop(buffer.get(), last);
+    if (wcsnlen(buffer.get(), kDisplayPathUnits) < kDisplayPathUnits) CheckLastComponentLoop(buffer.get());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "../support/install_effects.h"
+#include "../support/real_input.h"
 #include "../support/setup_runner.h"
 #include "../support/wizard_driver.h"
 
@@ -19,8 +20,6 @@ const std::wstring kUninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersio
 const std::wstring kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t kConsentText[] = L"\u60a8\u672a\u9009\u62e9\u540c\u610f\u8bb8\u53ef\u534f\u8bae\n"
                                L"\u8bf7\u9009\u62e9\u540c\u610f\u540e\u624d\u80fd\u5b89\u88c5";
-const wchar_t kDiskText[] = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
-                            L"\u786e\u4fdd\u78c1\u76d8\u670920M\u7684\u7a7a\u95f4";
 const wchar_t kAlreadyRunningText[] = L"Vemtar\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n"
                                       L"\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
 const wchar_t kProductQuestion[] = L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230Vemtar\u6b63\u5728\u8fd0\u884c\n"
@@ -211,7 +210,7 @@ TEST_F(Wizard, FastInstallRunsToTheFinishNotice) {
     SendMessageW(welcome, 11224, reinterpret_cast<WPARAM>(observer.Hwnd()), 0);  // twice: still told once
     PostClick(welcome, kFastInstall);
 
-    bool sawFinish = false, shotProgress = false, shotFinish = false;
+    bool sawFinish = false, shotProgress = false, shotFinish = false, sawProgress = false;
     int finishMaxAlpha = 0;
     DWORD exitCode = 99;
     for (int waited = 0; waited < 120000 && !setup.WaitForExit(0, exitCode); waited += 20) {
@@ -219,8 +218,16 @@ TEST_F(Wizard, FastInstallRunsToTheFinishNotice) {
         if (!shotProgress && !observer.Values().empty() && observer.Values().back() >= 50) {
             shotProgress = SaveScreenshot(ScreenshotDir() / L"progress.bmp");
         }
+        for (HWND progress : WindowsOfSize(setup.ProcessId(), 550, 400)) {
+            if (progress == welcome) continue;
+            EXPECT_TRUE(HasTaskbarButton(progress)) << "progress window";
+            EXPECT_EQ(0, GetWindowTextLengthW(progress));
+            sawProgress = true;
+        }
         for (HWND finish : WindowsOfSize(setup.ProcessId(), 306, 93)) {
             EXPECT_TRUE(GetWindowLongPtrW(finish, GWL_EXSTYLE) & WS_EX_TOPMOST);
+            EXPECT_TRUE(HasTaskbarButton(finish)) << "finish notice";
+            EXPECT_EQ(0, GetWindowTextLengthW(finish));
             BYTE alpha = 0;
             DWORD flags = 0;
             if (GetLayeredWindowAttributes(finish, nullptr, &alpha, &flags)) finishMaxAlpha = std::max<int>(finishMaxAlpha, alpha);
@@ -232,6 +239,7 @@ TEST_F(Wizard, FastInstallRunsToTheFinishNotice) {
     observer.Pump();
     EXPECT_EQ(0u, exitCode);
     EXPECT_TRUE(sawFinish);
+    EXPECT_TRUE(sawProgress);
     EXPECT_GT(finishMaxAlpha, 0);
     EXPECT_LE(finishMaxAlpha, 153);
 
@@ -999,6 +1007,37 @@ TEST_F(Wizard, AnIncompleteInstallEndsWithItsMessage) {
     EXPECT_EQ(0u, CountTrace(trace_, L"vemtar.exe"));
 }
 
+// The incomplete-install message with a folder too long for one line of the dialog: the folder
+// shortened in its middle, drive and last folder kept, not broken off.
+TEST_F(Wizard, AnIncompleteInstallIntoALongFolderShortensIt) {
+    const fs::path longDir = kRoot / (L"games_" + std::wstring(40, L'g')) / (L"vemtar_" + std::wstring(40, L'v'));
+    RemoveTree(longDir);
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", longDir.wstring());
+    WriteBytes(longDir / L"vemtar.ini", "held by another program");
+    const HANDLE held = CreateFileW((longDir / L"vemtar.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kFastInstall);
+    const HWND message = WaitForWindow([&] { return FindMarkedWindowOf(setup.ProcessId(), kMessageProperty); }, 120000);
+    CloseHandle(held);
+    ASSERT_NE(nullptr, message);
+    const std::wstring text = MessageText(message);
+    const std::wstring folderLine = text.substr(text.rfind(L'\n') + 1);
+    EXPECT_EQ(0u, folderLine.find(L"C:\\...\\vemtar_")) << std::string(folderLine.begin(), folderLine.end());
+    EXPECT_NE(std::wstring::npos, folderLine.find(L"..."));
+    EXPECT_LT(folderLine.size(), longDir.wstring().size());
+    Sleep(300);
+    SaveScreenshot(ScreenshotDir() / L"incomplete-long-folder.bmp");
+    PostClick(message, 1);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(setup.WaitForExit(30000, exitCode));
+    EXPECT_EQ(1603u, exitCode);
+    RemoveTree(longDir.parent_path());
+}
+
 // While the wizard installs, a silent start ends at once with 1618 and touches nothing.
 TEST_F(Wizard, ASilentStartWhileTheWizardInstallsIsTurnedAway) {
     RunningSetup setup({}, Env());
@@ -1022,24 +1061,140 @@ TEST_F(Wizard, ASilentStartWhileTheWizardInstallsIsTurnedAway) {
     EXPECT_EQ(149u, FilesUnder(dir_).size());
 }
 
+// A long last folder name on the welcome window: shown shortened in its middle, drive and both
+// ends of the name kept, with the change-path link beside it inside the window.
+TEST_F(Wizard, ALongLastFolderNameIsShortenedInItsMiddle) {
+    const std::wstring longName = L"vemtar_" + std::wstring(90, L'x') + L"_end";
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", (kRoot / longName).wstring());
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    const HWND link = GetDlgItem(welcome, kChangePath);
+    RECT client = {}, linkRect = {};
+    GetClientRect(welcome, &client);
+    GetWindowRect(link, &linkRect);
+    MapWindowPoints(nullptr, welcome, reinterpret_cast<POINT*>(&linkRect), 2);
+    EXPECT_LE(linkRect.right, client.right);
+    EXPECT_GE(linkRect.left, 234 + 9);  // right of the path's centre
+    Sleep(300);
+    SaveScreenshot(ScreenshotDir() / L"welcome-long-folder.bmp");
+    CancelAndExpectExit(setup, welcome);
+}
+
+// The path box keeps its 99 characters; typing past them brings the path message, not a silent cut.
+TEST_F(Wizard, ThePathBoxSaysWhenTypingPassesItsLimit) {
+    if (!RealInputAvailable()) GTEST_SKIP() << "xdotool is missing (tools/install-deps.sh installs it)";
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    const HWND box = GetDlgItem(custom, kPathBox);
+    SetPathBoxText(custom, L"");
+    RECT rect = {};
+    GetWindowRect(custom, &rect);
+    ASSERT_TRUE(MoveRealPointer(POINT{(rect.left + rect.right) / 2, rect.top + 8}));
+    SetForegroundWindow(custom);
+    PostMessageW(custom, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(box), TRUE);
+    Sleep(200);
+    const std::string typed = "C:\\vt-wiz\\" + std::string(98, 'p');  // 110 characters
+    ASSERT_TRUE(TypeRealText(typed.c_str()));
+    const HWND message = WaitForMessage(setup);
+    ASSERT_NE(nullptr, message);
+    EXPECT_EQ(kPathMissingAgainText, MessageText(message));
+    PostClick(message, 1);
+    ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : custom; }, 10000));
+    Sleep(1500);  // the rest of the typing, each key refused by the full box
+    while (HWND more = FindMarkedWindowOf(setup.ProcessId(), kMessageProperty)) {
+        PostClick(more, 1);
+        WaitForWindow([&] { return IsWindow(more) ? HWND(nullptr) : custom; }, 10000);
+    }
+    const std::wstring kept = PathBoxText(custom);
+    EXPECT_EQ(typed.substr(0, 99), std::string(kept.begin(), kept.end()));
+    CancelAndExpectExit(setup, custom);
+    EXPECT_FALSE(fs::exists(dir_));
+}
+
+// The disk-space message as the user reads it: the space the install needs on that drive, each
+// file of the sample tree in whole clusters of the drive, with uninstall.dat and the largest
+// channel-id file beside them, in MiB rounded up.
+std::wstring DiskSpaceTextFor(const fs::path& drive) {
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    EXPECT_TRUE(GetDiskFreeSpaceW(drive.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters));
+    const uint64_t cluster = uint64_t(sectorsPerCluster) * bytesPerSector;
+    const auto rounded = [cluster](uint64_t bytes) { return (bytes + cluster - 1) / cluster * cluster; };
+    uint64_t needed = rounded(832) + rounded(500);
+    for (const std::string& file : FilesUnder(SampleTree())) needed += rounded(fs::file_size(SampleTree() / file));
+    const uint64_t megabytes = (needed + 1048575) / 1048576;
+    return L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
+           L"\u786e\u4fdd\u78c1\u76d8\u6709" + std::to_wstring(megabytes) + L"M\u7684\u7a7a\u95f4";
+}
+
 // Run by tests/e2e/wizard_small_drive.sh, which maps a small drive X: into the prefix first: it
-// holds more than the edition's 22 MiB but less than the payload needs.
+// holds more than the edition's 22 MiB but less than the payload needs. The fast install, the
+// install button and Enter each refuse it, naming what the install really needs (more than the
+// drive holds); nothing is written.
 TEST_F(Wizard, DISABLED_SmallDriveGivesTheDiskMessage) {
     ULARGE_INTEGER free = {};
     ASSERT_TRUE(GetDiskFreeSpaceExW(L"X:\\", nullptr, nullptr, &free)) << "drive X: is not mapped";
     ASSERT_GT(free.QuadPart, 22ull << 20);
     ASSERT_LT(free.QuadPart, 60ull << 20);
+    const std::wstring diskText = DiskSpaceTextFor(L"X:\\");
     SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", L"X:\\vemtar");
     RunningSetup setup({}, Env());
     const HWND welcome = WaitForWelcome(setup);
     ASSERT_NE(nullptr, welcome);
+    const auto expectDiskMessage = [&](const char* trigger) {
+        const HWND message = WaitForMessage(setup);
+        ASSERT_NE(nullptr, message) << trigger;
+        EXPECT_EQ(diskText, MessageText(message)) << trigger;
+        PostClick(message, 1);
+        ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : welcome; }, 10000));
+    };
     PostClick(welcome, kFastInstall);
-    const HWND message = WaitForMessage(setup);
-    ASSERT_NE(nullptr, message);
-    EXPECT_EQ(kDiskText, MessageText(message));
-    PostClick(message, 1);
-    CancelAndExpectExit(setup, welcome);
-    EXPECT_FALSE(fs::exists(L"X:\\vemtar"));  // nothing written
+    expectDiskMessage("fast install");
+
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    SetPathBoxText(custom, L"X:\\vemtar");
+    PostClick(custom, kCustomInstall);
+    expectDiskMessage("install button");
+    PostMessageW(custom, WM_COMMAND, IDOK, 0);  // the focus is on next: the Enter check
+    expectDiskMessage("Enter");
+    CancelAndExpectExit(setup, custom);
+    EXPECT_FALSE(fs::exists(L"X:\\vemtar\\vemtar.exe"));  // nothing written
+}
+
+// A drive that does not exist is a path to correct: the path messages, never the disk-space one.
+TEST_F(Wizard, AMissingDriveGivesThePathMessage) {
+    const wchar_t kPathMissingText[] = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n"
+                                       L"\u8bf7\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";
+    ASSERT_FALSE(GetDiskFreeSpaceExW(L"Q:\\", nullptr, nullptr, nullptr)) << "drive Q: exists here";
+    SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", L"Q:\\games");
+    RunningSetup setup({}, Env());
+    const HWND welcome = WaitForWelcome(setup);
+    ASSERT_NE(nullptr, welcome);
+    const auto expectMessage = [&](const wchar_t* text, const char* trigger) {
+        const HWND message = WaitForMessage(setup);
+        ASSERT_NE(nullptr, message) << trigger;
+        EXPECT_EQ(text, MessageText(message)) << trigger;
+        PostClick(message, 1);
+        ASSERT_TRUE(WaitForWindow([&] { return IsWindow(message) ? HWND(nullptr) : welcome; }, 10000));
+    };
+    PostClick(welcome, kFastInstall);
+    expectMessage(kPathMissingText, "fast install");
+
+    PostClick(welcome, kChangePath);
+    const HWND custom = WaitForCustom(setup, welcome);
+    ASSERT_NE(nullptr, custom);
+    EXPECT_EQ(L"Q:\\games", PathBoxText(custom));
+    PostClick(custom, kCustomInstall);
+    expectMessage(kPathMissingAgainText, "install button");
+    PostMessageW(custom, WM_COMMAND, IDOK, 0);
+    expectMessage(kPathMissingAgainText, "Enter");
+    CancelAndExpectExit(setup, custom);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/handles.h"
+#include "skin/BackgroundCache.h"
 #include "skin/CAlphaImage.h"
 #include "skin/CNormalImage.h"
 #include "skin/CPercentStatic.h"
@@ -98,8 +99,11 @@ TEST(CPercentStatic, DrawsEachNumberAtItsPlaceWithNoTraceOfALongerOne) {
     skin::CPercentStatic percent;
     const RECT rect = {25, 262, 110, 302};
     ASSERT_NE(percent.Create(host.Hwnd(), rect, L"percentStatic", WS_CHILD | WS_VISIBLE, 0, 0), nullptr);
+    // The ground under the number: the window picture with the progress texts' plate on it.
     winui::Image ground;
     skin::LoadSkinImage(ground, skin::kPictureWindow);
+    skin::DrawProgressTextGround(ground.GetDC());
+    GdiFlush();  // the pixels are read from the picture's bits below
     const WindowDc reference(percent.Hwnd());
     for (const Case& c : cases) {
         percent.SetPercent(c.value);

@@ -273,6 +273,11 @@ TEST(WindowSetUp, SizeLayeredStyleIconsAndTitle) {
     EXPECT_NE(SendMessageW(window.Hwnd(), WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_NE(SendMessageW(window.Hwnd(), WM_GETICON, ICON_SMALL, 0), 0);
 
+    EXPECT_FALSE(GetWindowLongPtrW(window.Hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    skin::AddTaskbarButton(window.Hwnd());
+    EXPECT_TRUE(GetWindowLongPtrW(window.Hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_TRUE(GetWindowLongPtrW(window.Hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);  // kept
+
     skin::SetWindowTitle(window.Hwnd(), "Vemtar\xB0\xB2\xD7\xB0");  // "Vemtar安装" in code page 936
     wchar_t title[32] = {};
     GetWindowTextW(window.Hwnd(), title, 32);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The skin check refuses a strip whose frames do not cover each other: each case copies the
-# pictures, draws a few pixels into one frame only, and expects the check to fail naming them.
+# The skin check refuses a strip whose frames do not cover each other (each case copies the
+# pictures, draws a few pixels into one frame only, and expects the check to fail naming them),
+# and a plate under the progress texts too light for them to be read.
 #   check_skin_rejects.sh <source-root>
 set -euo pipefail
 root="$1"
@@ -30,6 +31,18 @@ for entry in "${cases[@]}"; do
         echo "ok: $id with '$draw' refused"
     fi
 done
+# A plate under the progress texts too light for them to be read is refused.
+rm -rf "$tmp/resources" && mkdir -p "$tmp/resources"
+cp -r "$root/resources/skin" "$root/resources/vemtar.ico" "$tmp/resources/"
+"${IM[@]}" "$tmp/resources/skin/236.png" -fill '#7FA889' -stroke none -draw "rectangle 10,10 60,40" \
+    -define png:exclude-chunks=date,time "PNG32:$tmp/resources/skin/236.png"
+if out="$("$root/tools/check_skin.sh" "$tmp" 2>&1)"; then
+    echo "FAIL: a light plate under the progress texts passed the check"; status=1
+elif ! grep -q "progress texts: contrast .* want 4.5:1" <<<"$out"; then
+    echo "FAIL: the light plate failed for another reason:"; echo "$out"; status=1
+else
+    echo "ok: a light plate under the progress texts refused"
+fi
 # The pictures as committed pass.
 "$root/tools/check_skin.sh" "$root" >/dev/null || { echo "FAIL: the committed pictures do not pass"; status=1; }
 exit $status

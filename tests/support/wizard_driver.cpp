@@ -133,6 +133,12 @@ HWND FindOwnedWindow(HWND owner) {
     return search.found;
 }
 
+bool HasTaskbarButton(HWND window) {
+    // (Wine answers WM_GETICON from another process with no icon, also for a window that has
+    // one: the icons are checked in the window layer's own tests.)
+    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0 && GetWindow(window, GW_OWNER) != nullptr;
+}
+
 HWND WaitForWindow(const std::function<HWND()>& probe, DWORD timeoutMs, ProgressObserver* observer) {
     for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
         if (observer) observer->Pump();

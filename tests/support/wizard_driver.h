@@ -64,6 +64,10 @@ HWND WaitForWindow(const std::function<HWND()>& probe, DWORD timeoutMs, Progress
 // Waits until a layered window is fully faded in (alpha 255), up to timeoutMs.
 bool WaitUntilOpaque(HWND window, DWORD timeoutMs);
 
+// Whether the taskbar shows a button for the owned window while it shows, although its owner is
+// hidden: the app-window style.
+bool HasTaskbarButton(HWND window);
+
 // The text of the message dialog's label.
 std::wstring MessageText(HWND dialog);
 // The click notification a control posts to its parent.

@@ -12,7 +12,6 @@
 #include "engine/file_system.h"
 #include "engine/install_log.h"
 #include "engine/install_outcome.h"
-#include "engine/install_size.h"
 #include "engine/path_table.h"
 #include "engine/payload_extraction.h"
 #include "engine/tree_removal.h"
@@ -298,19 +297,4 @@ TEST(InstallOutcome, AManifestEntryCountsOnce) {
     EXPECT_EQ(1u, CurrentInstallOutcome().filesNotWritten);
     EXPECT_EQ(DWORD(ERROR_FILE_INVALID), CurrentInstallOutcome().firstError);
     ResetInstallOutcome();
-}
-
-TEST(RequiredFreeMegabytes, TheLargerOfTheEditionsFigureAndTheInstall) {
-    struct Case {
-        float edition;
-        uint64_t payload, uninstallData;
-        float needed;
-    } cases[] = {
-        {22.0f, 1048576, 832, 22.0f},                                   // a small product: the figure
-        {22.0f, 63580911, 832, float((63580911.0 + 832.0) / 1048576.0)},  // the sample edition: ~60.6
-        {22.0f, 22ull << 20, 0, 22.0f},
-        {22.0f, (22ull << 20) + 1048576, 0, 23.0f},
-        {22.0f, 5ull << 30, 832, float(((5ull << 30) + 832.0) / 1048576.0)},  // beyond 4 GiB
-    };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(c.needed, RequiredFreeMegabytes(c.edition, c.payload, c.uninstallData));
 }

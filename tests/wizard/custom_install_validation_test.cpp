@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "../support/root_forms.h"
 #include "engine/edition.h"
 #include "wizard/back_position.h"
 #include "wizard/custom_install_validation.h"
+#include "wizard/disk_space_text.h"
 
 namespace {
 
@@ -153,8 +155,9 @@ const MessageCase kMessageCases[] = {
     {kEnter, PathVerdict::kIllegalCharacters, L"安装路径存在非法字符串\n路径名称中不能包含一下字符\n/ : * ? \" < > |"},
     {kButton, PathVerdict::kPathMissing, L"安装路径不存在\n请重新设置安装路径"},
     {kEnter, PathVerdict::kPathMissing, L"安装路径不存在\n请重新设置安装路径"},
-    {kButton, PathVerdict::kDiskSpace, L"磁盘空间不够\n请选择其它安装路径\n确保磁盘有42M的空间"},
-    {kEnter, PathVerdict::kDiskSpace, L"磁盘空间不够\n请选择其它安装路径\n确保磁盘有22M的空间"},
+    // The disk-space text names the space needed: ComposeDiskSpaceText.
+    {kButton, PathVerdict::kDiskSpace, nullptr},
+    {kEnter, PathVerdict::kDiskSpace, nullptr},
     {kButton, PathVerdict::kAccepted, nullptr},
     {kEnter, PathVerdict::kOverwriteDeclined, nullptr},
 };
@@ -169,6 +172,28 @@ TEST(CustomInstallValidation, MessagesOfEachTrigger) {
             EXPECT_EQ(std::wstring(c.text), std::wstring(text));
         }
     }
+}
+
+// Every disk-space message, whichever window or key raised it, names the figure it is given.
+TEST(DiskSpaceText, NamesTheSpaceNeeded) {
+    struct Case {
+        uint32_t megabytes;
+        const wchar_t* text;
+    } cases[] = {
+        {61, L"磁盘空间不够\n请选择其它安装路径\n确保磁盘有61M的空间"},
+        {22, L"磁盘空间不够\n请选择其它安装路径\n确保磁盘有22M的空间"},
+        {0, L"磁盘空间不够\n请选择其它安装路径\n确保磁盘有0M的空间"},
+        {4294967295u, L"磁盘空间不够\n请选择其它安装路径\n确保磁盘有4294967295M的空间"},
+    };
+    for (const Case& c : cases) {
+        wchar_t text[kDiskSpaceTextUnits];
+        ASSERT_TRUE(ComposeDiskSpaceText(c.megabytes, text, kDiskSpaceTextUnits));
+        EXPECT_EQ(std::wstring(c.text), std::wstring(text));
+    }
+    wchar_t tooSmall[20];
+    std::wmemset(tooSmall, L'x', 20);
+    EXPECT_FALSE(ComposeDiskSpaceText(61, tooSmall, 20));
+    EXPECT_EQ(L'\0', tooSmall[0]);
 }
 
 struct PositionCase {

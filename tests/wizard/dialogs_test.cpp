@@ -148,15 +148,31 @@ TEST(CQuitDlg, ContinueGives1WithoutReportCancelReportsAndGives2) {
 
 // What a screen reader reads of the untitled dialog: the product's title as the window's name,
 // the system's children kept, and each button named by the text it shows.
+std::wstring DescriptionOf(HWND window) {
+    ComPtr<IAccessible> object;
+    if (AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(object.Receive())) != S_OK)
+        return L"(no object)";
+    VARIANT self = {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    if (object->get_accDescription(self, &text) != S_OK || !text) return L"(none)";
+    std::wstring description(text);
+    SysFreeString(text);
+    return description;
+}
+
 TEST(CCommonDlg, AssistiveTechnologyReadsTheTitleAndTheButtons) {
     const HRESULT com = CoInitialize(nullptr);
     {
         ShownDialog<CCommonDlg> shown([] { return CCommonDlg(L"?", kMessageYesNo); });
         const HWND dialog = shown.Window();
         ASSERT_NE(nullptr, dialog);
-        wchar_t title[64] = {};
-        ASSERT_TRUE(NarrowToWide(kBuildSettings.appTitle, title, 64));
+        // The dialog is named by what it is; its text is its description.
+        const std::wstring title = L"Vemtar \u5b89\u88c5\u7a0b\u5e8f";
         EXPECT_EQ(0, GetWindowTextLengthW(dialog)) << "the window text stays empty";
+        EXPECT_EQ(L"?", DescriptionOf(dialog));
         struct Case {
             HWND window;
             std::wstring name;
@@ -181,6 +197,20 @@ TEST(CCommonDlg, AssistiveTechnologyReadsTheTitleAndTheButtons) {
         }
         PostMessageW(dialog, WM_LBUTTONUP, 0, 2);
         EXPECT_EQ(kAnswerNo, shown.Finish());
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+}
+
+// The cancel question is painted: a reader gets it as the dialog's description.
+TEST(CQuitDlg, AssistiveTechnologyReadsThePaintedQuestion) {
+    const HRESULT com = CoInitialize(nullptr);
+    {
+        ShownDialog<CQuitDlg> shown([] { return CQuitDlg(); });
+        const HWND dialog = shown.Window();
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(L"\u60a8\u786e\u5b9a\u53d6\u6d88\u5b89\u88c5Vemtar\u5417\uff1f", DescriptionOf(dialog));
+        PostMessageW(dialog, WM_LBUTTONUP, 0, 1);
+        EXPECT_EQ(kQuitContinue, shown.Finish());
     }
     if (SUCCEEDED(com)) CoUninitialize();
 }

@@ -65,6 +65,55 @@ TEST(ShortenDisplayPath, TakesOutTheFirstMarkerAndReadsTheWholeBuffer) {
     }
 }
 
+// A last component too wide on its own gives way in its middle, one character a call, from the
+// longer side; both ends and the drive stay.
+TEST(ShortenLastComponent, CutsTheMiddleOfTheLastName) {
+    struct Case {
+        const wchar_t* path;
+        bool shortened;
+        const wchar_t* result;
+    } cases[] = {
+        {L"D:\\...\\abcdefgh", true, L"D:\\...\\abcd...fgh"},
+        {L"D:\\...\\abcd...fgh", true, L"D:\\...\\abc...fgh"},
+        {L"D:\\...\\abc...fgh", true, L"D:\\...\\abc...gh"},
+        {L"D:\\...\\a...h", false, L"D:\\...\\a...h"},
+        {L"D:\\abc", true, L"D:\\a...c"},
+        {L"D:\\ab", false, L"D:\\ab"},
+        {L"abcdef", true, L"abc...ef"},  // no folder at all: the whole text is the name
+        {L"", false, L""},
+    };
+    for (const Case& c : cases) {
+        wchar_t buffer[kDisplayPathUnits] = {};
+        std::wcscpy(buffer, c.path);
+        EXPECT_EQ(c.shortened, ShortenLastComponent(buffer, kDisplayPathUnits)) << std::wstring(c.path).size();
+        EXPECT_EQ(std::wstring(c.result), std::wstring(buffer));
+    }
+}
+
+// Repeated calls end, never past the buffer, with a name of 259 units.
+TEST(ShortenLastComponent, EndsAndStaysInsideTheBuffer) {
+    wchar_t buffer[kDisplayPathUnits] = {};
+    std::wmemset(buffer, L'n', kDisplayPathUnits - 1);
+    EXPECT_FALSE(ShortenLastComponent(buffer, kDisplayPathUnits));  // no room for the "..."
+    buffer[kDisplayPathUnits - 3] = L'\0';
+    int calls = 0;
+    while (ShortenLastComponent(buffer, kDisplayPathUnits)) ASSERT_LT(++calls, 300);
+    EXPECT_EQ(std::wstring(L"n...n"), std::wstring(buffer));
+}
+
+// The welcome window's rule as a whole: a long last name fits the 300 pixels, drive kept.
+TEST(CompactPathToWidth, FitsWithTheDriveAndBothEndsOfTheName) {
+    const HDC dc = GetDC(nullptr);
+    wchar_t text[kDisplayPathUnits] = L"D:\\games\\tools\\vemtar_an_extremely_long_last_folder_name_for_the_welcome_window_x";
+    const SIZE extent = CompactPathToWidth(dc, text, 300);
+    ReleaseDC(nullptr, dc);
+    EXPECT_LE(extent.cx, 300);
+    const std::wstring shown = text;
+    EXPECT_EQ(0u, shown.find(L"D:\\...\\vemtar")) << std::string(shown.begin(), shown.end());
+    EXPECT_NE(std::wstring::npos, shown.find(L"..."));
+    EXPECT_EQ(shown.size() - 2, shown.rfind(L"_x"));
+}
+
 TEST(DriveFreeMegabytes, MeasuresTheDriveOfThePath) {
     ULARGE_INTEGER free = {};
     ASSERT_TRUE(GetDiskFreeSpaceExW(L"C:", nullptr, nullptr, &free));
