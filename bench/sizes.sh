@@ -87,7 +87,7 @@ print(round((last - (first or last)) * 1000), f"{last:.6f}")' "$1"
 }
 
 # Runs a Windows program, sampling its process's resident memory every 10 ms: prints the wall
-# time in ms, the peak private (RssAnon) and file-backed (RssFile) KiB and the end (ns).
+# time in ms and the peak private (RssAnon) and file-backed (RssFile) KiB.
 run_sampled() {
     local start end pid anon=0 file=0 a f
     start=$(date +%s%N)
@@ -101,18 +101,22 @@ run_sampled() {
     done
     wait "$pid" || true
     end=$(date +%s%N)
-    echo "$(( (end - start) / 1000000 )) $anon $file $end"
+    echo "$(( (end - start) / 1000000 )) $anon $file"
 }
 
 case_silent() {  # kind
     local exe
     exe="$(vemtar_wine_path "$(edition "$1")")"
     sync
-    read -r wall anon file end < <(run_sampled "$wine" "$exe" /verysilent x 'C:\bench\silent' 0 0)
+    read -r wall anon file _ < <(run_sampled "$wine" "$exe" /verysilent x 'C:\bench\silent' 0 0)
     read -r span last < <(write_span "$(tree_of "$1")" "$targets/silent")
     record "$1" silent_wall "$wall"
     record "$1" extraction "$span"
-    record "$1" after_writing "$(python3 -c "print(round($end / 1e6 - $last * 1e3))")"
+    # After the writing: the job's later steps, to its last file (the install log; the job's end
+    # is seen by a once-a-second poll, so the process's end says little).
+    local job_end
+    job_end=$( (find "$targets/silent" -type f -exec stat -c %.9Z {} +; stat -c %.9Z "$drive_c/windows/install.log") | sort -n | tail -1)
+    record "$1" after_writing "$(python3 -c "print(round(($job_end - $last) * 1000))")"
     record "$1" private_kb "$anon"
     record "$1" file_backed_kb "$file"
 }
