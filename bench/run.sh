@@ -6,6 +6,8 @@
 #   bench/run.sh [-r ROUNDS] [X86_64_BUILD [I686_BUILD]]     default: 5, build/x86_64, build/i686
 #   bench/run.sh --size [X86_64_BUILD [I686_BUILD]]           only the executables' make-up: both
 #                                                             setup targets built, no Wine
+#   bench/run.sh --sizes [-r ROUNDS]                          the setup program at four payload
+#                                                             sizes (bench/sizes.sh)
 # BENCH_CASES names the cases to run (default: all, see "cases" below).
 # BENCH_JOBS sets the build's parallel jobs (default 1).
 # The prefix is VEMTAR_WINEPREFIX (default build/bench-wine/prefix), made afresh. Without DISPLAY
@@ -14,6 +16,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
+if [ "${1:-}" = "--sizes" ]; then shift; exec bench/sizes.sh "$@"; fi
 rounds=5
 size_only=0
 if [ "${1:-}" = "-r" ]; then rounds="$2"; shift 2; fi
