@@ -41,9 +41,9 @@ bool CFinishDlg::OnShowWindow(BOOL, UINT) {
 
 bool CFinishDlg::OnInitDialog() {
     const HWND window = Hwnd();
+    skin::AddTaskbarButton(window);  // before the size, as on the progress window
     skin::SetWindowSize(window, 306, 93);
     skin::AddLayeredStyle(window);
-    skin::AddTaskbarButton(window);
     winui::CenterWindow(window);  // over its owner, or the work area when the owner is hidden
     skin::ApplyRegion(window, skin::FinishRegionPoints());
     skin::BuildPictureGround(ground_, window, skin::kPictureFinish);

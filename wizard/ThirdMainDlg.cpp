@@ -57,8 +57,9 @@ bool ThirdMainDlg::OnClose() { return true; }
 
 bool ThirdMainDlg::OnInitDialog() {
     const HWND window = Hwnd();
-    SetUpWindow(Owner(), nullptr);
+    // The taskbar button before the window takes its size: whoever finds it by its size sees it whole.
     skin::AddTaskbarButton(window);
+    SetUpWindow(Owner(), nullptr);
 
     windowDc_.Reset(window);
     bar_.Create(windowDc_.Get());
