@@ -3,7 +3,7 @@
 # every machine of this kind can run: PE kind, GUI subsystem, imports of KnownDLLs only, the
 # manifest, the expected resources, the size of the program's own code, and the stand-ins of the sample edition built for the right
 # machine. And the README's claims about them and about the tests: the imports it lists, the
-# payload size it gives, and every test and source path it cites.
+# payload size it gives, and every test and source path it or a file of docs/ cites.
 #   check_artifacts.sh ROOT_BUILD_DIR     (the folder holding x86_64/ and i686/)
 set -u
 build="$(cd "$1" && pwd)"
@@ -70,7 +70,12 @@ for arch in i686 x86_64; do
         "$($objdump -p "$build/$arch/sample-tree/js.dll" | grep -Eq '\] vemtar_encode$' && echo yes)"
 done
 
-# Every test the README cites by name (in backticks) is a test of this tree: a GoogleTest test
+# The README and the files of docs/ it links (the reliability table, the test runs, the
+# emulation): what they cite in backticks is checked alike.
+docs=("$here/README.md" "$here"/docs/*.md)
+cited() { cat "${docs[@]}" | grep -o '`[^`]*`' | tr -d '`'; }
+
+# Every test the README or docs/ cites by name (in backticks) is a test of this tree: a GoogleTest test
 # (Suite.Test, Suite.*, a parameterised Prefix/Suite.Test/Row, the i686 group's i686.Suite.Test)
 # or a test added by name (e2e., static., scripts.).
 test_exists() {
@@ -91,22 +96,32 @@ test_exists() {
     [ "$test" = '*' ] && test='[A-Za-z0-9_]+'
     grep -rqE "TEST(_F|_P)?\($suite, $test\)" "$here/tests"
 }
-cited_tests="$(grep -o '`[^`]*`' "$here/README.md" | tr -d '`' | sort -u |
+cited_tests="$(cited | sort -u |
     grep -E '^(i686\.)?([A-Za-z]+/)?[A-Z][A-Za-z0-9_]*\.([A-Z][A-Za-z0-9_]*|\*)(/[A-Za-z0-9_]+)?$|^(e2e|static|scripts|skin)\.[A-Za-z0-9_]+$')"
 missing=""
 for name in $cited_tests; do test_exists "$name" || missing="$missing $name"; done
-check "README: every test it cites exists ($(echo "$cited_tests" | wc -l) cited)${missing:+ (not:$missing)}" \
+check "README and docs/ ($(( ${#docs[@]} - 1 )) files): every test they cite exists ($(echo "$cited_tests" | wc -l) cited)${missing:+ (not:$missing)}" \
     "$([ -n "$cited_tests" ] && [ -z "$missing" ] && echo yes)"
 
 # Every source path it cites exists (a program of the build, .exe, by its source).
-cited_paths="$(grep -o '`[^`]*`' "$here/README.md" | tr -d '`' | sed 's/ .*//' | sort -u |
+cited_paths="$(cited | sed 's/ .*//' | sort -u |
     grep -E '^(app|base|bench|cmake|docs|engine|fuzz|resources|sample|skin|tests|tools|winui|wizard)/' | grep -v '<')"
 missing=""
 for path in $cited_paths; do
     [ -e "$here/$path" ] || [ -e "$here/${path%.exe}.cpp" ] || missing="$missing $path"
 done
-check "README: every source path it cites exists${missing:+ (not:$missing)}" \
+check "README and docs/: every source path they cite exists${missing:+ (not:$missing)}" \
     "$([ -n "$cited_paths" ] && [ -z "$missing" ] && echo yes)"
+
+# The files of docs/ the README links exist, and every text file there is linked from it.
+linked="$(grep -o '](docs/[^)]*\.md)' "$here/README.md" | sed 's/^](//; s/)$//' | sort -u)"
+missing=""
+for path in $linked; do [ -f "$here/$path" ] || missing="$missing $path"; done
+for file in "$here"/docs/*.md; do
+    echo "$linked" | grep -qx "docs/${file##*/}" || missing="$missing (unlinked) docs/${file##*/}"
+done
+check "README: links every file of docs/ it needs ($(echo "$linked" | wc -w) linked)${missing:+ (not:$missing)}" \
+    "$([ -n "$linked" ] && [ -z "$missing" ] && echo yes)"
 
 # The sample tree's size as the README gives it, within 1 % of each build's.
 for arch in x86_64 i686; do
