@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include "app/default_install_dir.h"
-#include "app/install_dir_check.h"
-#include "app/resolved_install_dir.h"
 #include "app/single_instance.h"
 #include "base/bounded_copy.h"
 #include "base/code_page.h"
 #include "engine/build_settings.h"
 #include "engine/edition.h"
+#include "engine/held_install_folder.h"
+#include "engine/install_dir_judge.h"
 #include "engine/install_job.h"
 #include "engine/install_outcome.h"
 #include "engine/install_settings.h"
@@ -67,11 +67,17 @@ int InstallAndWait(int allowShortcuts, bool launchProduct) {
     return InstallIsComplete() ? kSilentExitCode : Incomplete();
 }
 
+// The folder is made and held only by the one installer running: two would make each other's.
+int HoldOrRefuse() {
+    const DirVerdict verdict = HoldInstallFolder(gInstallSettings.installDir);
+    return verdict == DirVerdict::Accepted ? 0 : Refuse(verdict);
+}
+
 int RunExplicitDirectory(const StartPlan& plan) {
-    DirVerdict verdict = AcceptResolvedDirectoryArgument(plan.installDirArg, gInstallSettings.installDir,
-                                                         kInstallDirSize, kLongestPayloadPath);
+    DirVerdict verdict = JudgeDirectoryArgument(plan.installDirArg, gInstallSettings.installDir, kInstallDirSize);
     if (verdict != DirVerdict::Accepted) return Refuse(verdict);
     if (!TakeSingleInstanceMutex()) return AnotherInstallRunning();
+    if (const int refused = HoldOrRefuse()) return refused;
     ReportInstallEvent(kBuildSettings.startInstallReport);
     const bool launch = plan.launch == LaunchRule::WhenFlagIsOne ? plan.launchFlagIsOne
                                                                  : gInstallSettings.launchAfterInstall;
@@ -80,9 +86,10 @@ int RunExplicitDirectory(const StartPlan& plan) {
 
 int RunDefaultDirectory() {
     if (!ExpandDefaultInstallDir()) return Refuse(DirVerdict::TooLong);
-    DirVerdict verdict = CheckResolvedInstallDir(gInstallSettings.installDir, kInstallDirSize, kLongestPayloadPath);
+    DirVerdict verdict = JudgeInstallDir(gInstallSettings.installDir, kInstallDirSize);
     if (verdict != DirVerdict::Accepted) return Refuse(verdict);
     if (!TakeSingleInstanceMutex()) return AnotherInstallRunning();
+    if (const int refused = HoldOrRefuse()) return refused;
     ReportInstallEvent(kBuildSettings.startInstallReport);
     return InstallAndWait(1, gInstallSettings.launchAfterInstall);
 }

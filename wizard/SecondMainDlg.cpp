@@ -9,6 +9,7 @@
 #include "base/handles.h"
 #include "engine/build_settings.h"
 #include "engine/file_system.h"
+#include "engine/install_dir_judge.h"
 #include "engine/install_size.h"
 #include "engine/install_settings.h"
 #include "skin/ControlSupport.h"
@@ -37,20 +38,22 @@ constexpr DWORD kControlStyle = WS_CHILD | WS_VISIBLE | SS_NOTIFY;
 constexpr int kPathBoxLimit = 99;
 constexpr COLORREF kPathBoxText = RGB(41, 57, 85);
 
-// The system and the user, asked about the path as it was typed.
+// The system and the user, asked about the path as it was typed; the folder is made and held in
+// the full form the judge gives the checked directory, which then replaces it.
 class TypedPathProbe : public PathProbe {
 public:
-    explicit TypedPathProbe(const wchar_t* typed) : typed_(typed) {}
+    TypedPathProbe(const wchar_t* typed, char (&dir)[kInstallDirSize]) : typed_(typed), dir_(dir) {}
     bool Exists() override { return PathExists(typed_); }
     bool ConfirmOverwrite() override {
         CCommonDlg question(kExistingFolderQuestion, kMessageYesNo);
         return question.Show(GetActiveWindow()) == kAnswerYes;
     }
-    bool CreateFolders() override { return CreatePathDirectories(typed_); }
+    bool CreateFolders() override { return JudgeAndHoldInstallDir(dir_, kInstallDirSize) == DirVerdict::Accepted; }
     float FreeMegabytes() override { return DriveFreeMegabytes(typed_); }
 
 private:
     const wchar_t* typed_;
+    char (&dir_)[kInstallDirSize];
 };
 
 // The folder browser's answer, given back to the shell's allocator.
@@ -173,7 +176,7 @@ void SecondMainDlg::Install(PathTrigger trigger) {
     GetWindowTextW(pathEdit_, typed, kInstallDirSize);
     if (!WideToNarrow(typed, dir_, kInstallDirSize)) dir_[0] = '\0';
 
-    TypedPathProbe probe(typed);
+    TypedPathProbe probe(typed, dir_);
     const PathVerdict verdict = ValidateCustomPath(trigger, dir_, kInstallDirSize, NeededFreeMegabytes(), probe);
     if (verdict != PathVerdict::kAccepted) {
         if (const wchar_t* message = CustomPathMessage(trigger, verdict)) CCommonDlg::ShowMessage(message);

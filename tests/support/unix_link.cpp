@@ -69,4 +69,21 @@ bool RemoveUnixPath(const std::filesystem::path& path) {
     return WaitFor([&] { return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; });
 }
 
+bool MakeDeepUnixTree(const std::filesystem::path& folder, const std::wstring& name, int depth) {
+    const std::string unixFolder = UnixPath(folder);
+    if (unixFolder.empty()) return false;
+    const std::filesystem::path made = folder / L"vt-tree-made";
+    std::error_code ignored;
+    std::filesystem::remove(made, ignored);
+    // Each level made from the one above it: the whole path would pass any limit.
+    // Without quotes inside: the command line's own quotes are taken out on the way.
+    const std::wstring script = L"chdir $ARGV[0] or die; for (1..$ARGV[2]) { mkdir $ARGV[1]; chdir $ARGV[1] or die } "
+                                L"open(F, q{>}, qq{$ARGV[0]/vt-tree-made}) or die";
+    if (!StartUnixProgram(L"\\\\?\\unix\\usr\\bin\\perl -e \"" + script + L"\" " + Quoted(unixFolder) + L" " + name +
+                          L" " + std::to_wstring(depth))) {
+        return false;
+    }
+    return WaitFor([&] { return GetFileAttributesW(made.c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
 }  // namespace e2e

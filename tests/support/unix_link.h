@@ -14,4 +14,8 @@ bool MakeUnixLink(const std::filesystem::path& link, const std::filesystem::path
 // it points to, and waits until it is gone; true when nothing is at path afterwards.
 bool RemoveUnixPath(const std::filesystem::path& path);
 
+// Makes a chain of depth folders named name below folder (which exists) on the Unix side, where
+// no path length limits it, and waits until it is there. False when it did not come.
+bool MakeDeepUnixTree(const std::filesystem::path& folder, const std::wstring& name, int depth);
+
 }  // namespace e2e
