@@ -13,6 +13,7 @@ namespace {
 // job starts and read by the job after.
 ScopedHandle gHeldFolder;
 wchar_t gHeldPath[kInstallDirSize] = L"";
+bool gHeldFolderMade = false;
 
 constexpr DWORD kHeldAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 // Others may read and write inside it, never rename or delete it.
@@ -86,13 +87,14 @@ DirVerdict OpenChecked(const wchar_t* path, ScopedHandle& folder) {
 
 // Each folder from below the root down to the folder itself: one that is there is checked
 // before anything is made below it, so nothing is made through a link; a missing one is made.
-DirVerdict MakeFolders(wchar_t* path) {
+DirVerdict MakeFolders(wchar_t* path, bool& madeLast) {
     const size_t length = wcslen(path);
     for (size_t i = RootLength(path); i <= length; ++i) {
         if (path[i] != L'\\' && path[i] != L'\0') continue;
         const wchar_t kept = path[i];
         path[i] = L'\0';
-        if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) CreateDirectoryW(path, nullptr);
+        if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
+            madeLast = CreateDirectoryW(path, nullptr) && kept == L'\0';
         ScopedHandle level;
         const DirVerdict verdict = OpenChecked(path, level);
         path[i] = kept;
@@ -106,25 +108,42 @@ DirVerdict MakeFolders(wchar_t* path) {
 DirVerdict HoldInstallFolder(const char* dir) {
     gHeldFolder.Close();
     gHeldPath[0] = L'\0';
+    gHeldFolderMade = false;
     wchar_t path[kInstallDirSize];
     if (!NarrowToWide(dir, path, kInstallDirSize)) return DirVerdict::TooLong;
     NormaliseSeparators(path);
-    if (const DirVerdict made = MakeFolders(path); made != DirVerdict::Accepted) return made;
+    bool madeLast = false;
+    if (const DirVerdict made = MakeFolders(path, madeLast); made != DirVerdict::Accepted) return made;
     // Opened as itself and held: a junction or link put at the folder now is the link, never its target.
     ScopedHandle folder;
     if (const DirVerdict held = OpenChecked(path, folder); held != DirVerdict::Accepted) return held;
     gHeldFolder.Reset(folder.Release());
+    gHeldFolderMade = madeLast;
     CopyBounded(gHeldPath, kInstallDirSize, path);
     return DirVerdict::Accepted;
 }
 
-HANDLE HeldInstallFolder() {
-    return gHeldFolder.IsValid() ? gHeldFolder.Get() : nullptr;
+void LetGoOfInstallFolder() {
+    gHeldFolder.Close();
+    // Only an empty folder goes, or a link put in its place, never anything a link points to.
+    if (gHeldFolderMade) RemoveDirectoryW(gHeldPath);
+    gHeldPath[0] = L'\0';
+    gHeldFolderMade = false;
 }
+
+HANDLE HeldInstallFolder() { return gHeldFolder.IsValid() ? gHeldFolder.Get() : nullptr; }
 
 bool HoldsInstallFolder(const char* dir) {
     wchar_t path[kInstallDirSize];
     if (!gHeldFolder.IsValid() || !NarrowToWide(dir, path, kInstallDirSize)) return false;
     NormaliseSeparators(path);
     return SamePath(path, gHeldPath);
+}
+
+HANDLE OpenRealFolder(const wchar_t* path) {
+    wchar_t normal[kFinalPathUnits];
+    if (!CopyBounded(normal, kFinalPathUnits, path)) return INVALID_HANDLE_VALUE;
+    NormaliseSeparators(normal);
+    ScopedHandle folder;
+    return OpenChecked(normal, folder) == DirVerdict::Accepted ? folder.Release() : INVALID_HANDLE_VALUE;
 }

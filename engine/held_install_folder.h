@@ -17,9 +17,19 @@
 // is let go first.
 DirVerdict HoldInstallFolder(const char* dir);
 
+// Lets the held folder go; when HoldInstallFolder made it and it is still empty it is removed
+// again: a check after the hold that refuses the install (the wizard's free space) leaves
+// nothing behind.
+void LetGoOfInstallFolder();
+
 // The held folder; null when none is held.
 HANDLE HeldInstallFolder();
 
 // True when the held folder is the one HoldInstallFolder was given dir for (any separators,
 // a trailing one or not).
 bool HoldsInstallFolder(const char* dir);
+
+// Any existing folder opened the same way, as itself and held without delete sharing by the
+// returned handle (the caller's to close): INVALID_HANDLE_VALUE when it is missing, or when it or
+// a folder above it is a link. The per-user shortcut folders are opened so.
+HANDLE OpenRealFolder(const wchar_t* path);

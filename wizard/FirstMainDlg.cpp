@@ -8,6 +8,7 @@
 #include "base/code_page.h"
 #include "engine/build_settings.h"
 #include "engine/edition.h"
+#include "engine/held_install_folder.h"
 #include "engine/install_dir_judge.h"
 #include "engine/install_size.h"
 #include "engine/process_launch.h"
@@ -138,7 +139,10 @@ void FirstMainDlg::FastInstall() {
     if (JudgeAndHoldInstallDir(judged, kInstallDirSize) != DirVerdict::Accepted ||
         !NarrowToWide(judged, wideDir, kInstallDirSize))
         return CCommonDlg::ShowMessage(kPathMissingText);
-    if (DriveFreeMegabytes(wideDir) < NeededFreeMegabytes()) return CCommonDlg::ShowMessage(kDiskSpaceText);
+    if (DriveFreeMegabytes(wideDir) < NeededFreeMegabytes()) {
+        LetGoOfInstallFolder();  // nothing written: the folder made for the check goes again
+        return CCommonDlg::ShowMessage(kDiskSpaceText);
+    }
 
     request.Start();
     std::memcpy(gInstallSettings.installDir, judged, kInstallDirSize);

@@ -9,6 +9,7 @@
 #include "base/handles.h"
 #include "engine/build_settings.h"
 #include "engine/file_system.h"
+#include "engine/held_install_folder.h"
 #include "engine/install_dir_judge.h"
 #include "engine/install_size.h"
 #include "engine/install_settings.h"
@@ -179,6 +180,7 @@ void SecondMainDlg::Install(PathTrigger trigger) {
     TypedPathProbe probe(typed, dir_);
     const PathVerdict verdict = ValidateCustomPath(trigger, dir_, kInstallDirSize, NeededFreeMegabytes(), probe);
     if (verdict != PathVerdict::kAccepted) {
+        LetGoOfInstallFolder();  // a folder made for the checks goes again when one refuses
         if (const wchar_t* message = CustomPathMessage(trigger, verdict)) CCommonDlg::ShowMessage(message);
         return;
     }
