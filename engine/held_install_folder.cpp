@@ -52,21 +52,40 @@ void NormaliseSeparators(wchar_t* path) {
     while (length > 1 && path[length - 1] == L'\\') path[--length] = L'\0';
 }
 
-// What the folder must resolve to: the path with short names in their long form.
+// Where the root (a drive's, a share's) resolves to, without a trailing separator: a share's own
+// place is the server's business, only what lies below it is checked.
+bool RootFinalPath(const wchar_t* path, size_t rootLength, wchar_t* out) {
+    wchar_t root[kFinalPathUnits];
+    if (rootLength + 2 >= kFinalPathUnits) return false;
+    wmemcpy(root, path, rootLength);
+    if (rootLength == 0 || root[rootLength - 1] != L'\\') root[rootLength++] = L'\\';
+    root[rootLength] = L'\0';
+    const ScopedHandle opened(CreateFileW(root, FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!opened.IsValid() || !FinalPathOf(opened.Get(), out, kFinalPathUnits)) return false;
+    size_t length = wcslen(out);
+    while (length > 0 && out[length - 1] == L'\\') out[--length] = L'\0';
+    return true;
+}
+
+// What the folder must resolve to: the root's own final path, then every name below it as the
+// path has it (short names in their long form).
 bool ExpectedFinalPath(const wchar_t* path, wchar_t* out) {
-    const DWORD units = GetLongPathNameW(path, out, kFinalPathUnits);
-    if (units > 0 && units < kFinalPathUnits) return true;
-    return CopyBounded(out, kFinalPathUnits, path);
+    wchar_t longPath[kFinalPathUnits];
+    const DWORD units = GetLongPathNameW(path, longPath, kFinalPathUnits);
+    if ((units == 0 || units >= kFinalPathUnits) && !CopyBounded(longPath, kFinalPathUnits, path)) return false;
+    const size_t rootLength = RootLength(longPath);
+    wchar_t rootFinal[kFinalPathUnits];
+    return RootFinalPath(longPath, rootLength, rootFinal) &&
+           JoinPath(out, kFinalPathUnits, {rootFinal, L"\\", longPath + rootLength});
 }
 
 bool ResolvesToItself(HANDLE folder, const wchar_t* path) {
     wchar_t final[kFinalPathUnits];
     wchar_t expected[kFinalPathUnits];
-    wchar_t finalCopy[kFinalPathUnits];
-    wchar_t expectedCopy[kFinalPathUnits];
-    if (!FinalPathOf(folder, final, kFinalPathUnits) || !ExpectedFinalPath(path, expected)) return false;
-    return SamePath(WithoutDevicePrefix(final, finalCopy, kFinalPathUnits),
-                    WithoutDevicePrefix(expected, expectedCopy, kFinalPathUnits));
+    return FinalPathOf(folder, final, kFinalPathUnits) && ExpectedFinalPath(path, expected) &&
+           SamePath(final, expected);
 }
 
 bool IsFolderHandle(HANDLE handle) {
@@ -131,7 +150,9 @@ void LetGoOfInstallFolder() {
     gHeldFolderMade = false;
 }
 
-HANDLE HeldInstallFolder() { return gHeldFolder.IsValid() ? gHeldFolder.Get() : nullptr; }
+HANDLE HeldInstallFolder() {
+    return gHeldFolder.IsValid() ? gHeldFolder.Get() : nullptr;
+}
 
 bool HoldsInstallFolder(const char* dir) {
     wchar_t path[kInstallDirSize];

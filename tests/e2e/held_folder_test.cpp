@@ -48,7 +48,7 @@ TEST(DirectoryForms, EachFormInstallsWhereItSaysOrIsRefused) {
         const char* what;
         std::wstring dir;
         unsigned long exitCode;
-        const wchar_t* installedIn;  // below parent, for a complete install
+        const wchar_t* installedIn;  // below parent (or a share), for a complete install
     } cases[] = {
         {"a device path whose .. climbs past the drive", L"\\\\.\\C:\\..\\C:\\", 87, nullptr},
         {"the same two levels down", L"\\\\.\\C:\\x\\..\\..\\C:\\", 87, nullptr},
@@ -58,19 +58,29 @@ TEST(DirectoryForms, EachFormInstallsWhereItSaysOrIsRefused) {
         {"a question mark", parent.wstring() + L"\\vt?", 87, nullptr},
         {"trailing spaces", parent.wstring() + L"\\spaces   ", 2, L"spaces"},
         {"a device path to a folder", L"\\\\.\\" + parent.wstring() + L"\\device", 2, L"device"},
+        {"the other device prefix", L"\\\\?\\" + parent.wstring() + L"\\literal", 2, L"literal"},
+        // A share reached through the prefix's dosdevices/unc, set up below: its folder is made
+        // from below the share's root.
+        {"a reachable share", L"\\\\vtserver\\vtshare\\unc", 2, L"\\\\vtserver\\vtshare\\unc"},
+        {"a share that cannot be reached", L"\\\\vt-nohost\\share\\unc", 87, nullptr},
     };
+    ASSERT_TRUE(MakeUncShare(L"vtserver", L"vtshare"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.exitCode, RunSetup({L"/verysilent", L"x", c.dir, L"0", L"0"}).exitCode);
+        std::vector<std::wstring> said;
+        EXPECT_EQ(c.exitCode, RunSetupDebugged({L"/verysilent", L"x", c.dir, L"0", L"0"}, said).exitCode)
+            << (said.empty() ? std::string() : fs::path(said.back()).string());
         ExpectBaitIntact(L"C:\\");
         ExpectBaitIntact(parent);
         if (c.installedIn) {
-            EXPECT_EQ(ReadBytes(SampleTree() / L"vemtar.exe"), ReadBytes(parent / c.installedIn / L"vemtar.exe"));
-            EXPECT_EQ(ReadBytes(SampleTree() / L"data\\games\\lol.dat"),
-                      ReadBytes(parent / c.installedIn / L"data\\games\\lol.dat"));
+            const fs::path installed = c.installedIn[0] == L'\\' ? fs::path(c.installedIn) : parent / c.installedIn;
+            EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / L"vemtar.exe"), ReadBytes(installed / L"vemtar.exe")));
+            EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / L"data\\games\\lol.dat"),
+                                  ReadBytes(installed / L"data\\games\\lol.dat")));
         }
     }
     RemoveBait(L"C:\\");
+    EXPECT_TRUE(RemoveUncShare(L"vtserver"));
     EXPECT_TRUE(RemoveUnixPath(kRoot));
 }
 
