@@ -11,6 +11,9 @@ namespace {
 
 constexpr size_t kPrivateNameUnits = 64;
 
+// Held for the rest of the process; the mutexes go with the process.
+HeldInstanceMutexes gHeldInstanceMutexes;
+
 HANDLE CreateNamedMutex(const wchar_t* name, DWORD* lastError) {
     HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
     *lastError = GetLastError();
@@ -98,7 +101,5 @@ void ReleaseInstanceMutexes(const InstanceSystem& system, HeldInstanceMutexes& h
 }
 
 bool TakeSingleInstanceMutex() {
-    // Held for the rest of the process; the mutexes go with the process.
-    static HeldInstanceMutexes held;
-    return TakeInstanceMutexes(RealInstanceSystem(), held);
+    return TakeInstanceMutexes(RealInstanceSystem(), gHeldInstanceMutexes);
 }

@@ -48,7 +48,7 @@ HANDLE MakeFolderAfresh(HANDLE folder, const wchar_t* name, size_t nameLength, H
 
 HANDLE OpenEntry(HANDLE folder, const wchar_t* name, size_t nameLength, const EntryRequest& request, DWORD& error,
                  bool* created) {
-    const NtFileCalls& nt = NativeFileCalls();
+    const NtFileCalls nt = NativeFileCalls();
     if (!nt.createFile || !nt.statusToError || nameLength == 0 || nameLength * sizeof(wchar_t) > 0xFFFE) {
         error = ERROR_PROC_NOT_FOUND;
         return INVALID_HANDLE_VALUE;
@@ -81,12 +81,16 @@ bool PlaceOf(HANDLE folder, FolderPlace& place) {
 }
 
 bool LiesInFolder(HANDLE folder, HANDLE entry, const wchar_t* name, size_t nameLength) {
-    static thread_local FolderPlace place;  // one per thread: large, and never needed twice at once
-    return PlaceOf(folder, place) && LiesAt(place, entry, name, nameLength);
+    // Large: on the heap, not on the stack of a thread that walks a tree.
+    auto* place = static_cast<FolderPlace*>(HeapAlloc(GetProcessHeap(), 0, sizeof(FolderPlace)));
+    if (!place) return false;
+    const bool lies = PlaceOf(folder, *place) && LiesAt(*place, entry, name, nameLength);
+    HeapFree(GetProcessHeap(), 0, place);
+    return lies;
 }
 
-bool LiesAt(const FolderPlace& folder, HANDLE entry, const wchar_t* name, size_t nameLength) {
-    static thread_local wchar_t actual[kLongPathUnits];
+bool LiesAt(FolderPlace& folder, HANDLE entry, const wchar_t* name, size_t nameLength) {
+    wchar_t* actual = folder.entryPath;
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!GetFileInformationByHandle(entry, &info) || info.dwVolumeSerialNumber != folder.volume ||
         !VolumePathOf(entry, actual, kLongPathUnits)) {

@@ -25,10 +25,12 @@ struct EntryRequest {
 HANDLE OpenEntry(HANDLE folder, const wchar_t* name, size_t nameLength, const EntryRequest& request, DWORD& error,
                  bool* created = nullptr);
 
-// Where an open folder lies: its volume and its path below the volume's root, at any length.
+// Where an open folder lies: its volume and its path below the volume's root, at any length,
+// with room to read an entry's path for the comparison.
 struct FolderPlace {
     DWORD volume = 0;
     wchar_t path[kLongPathUnits];
+    wchar_t entryPath[kLongPathUnits];
 };
 bool PlaceOf(HANDLE folder, FolderPlace& place);
 
@@ -36,7 +38,7 @@ bool PlaceOf(HANDLE folder, FolderPlace& place);
 // folder's volume, its path the folder's followed by the name.
 bool LiesInFolder(HANDLE folder, HANDLE entry, const wchar_t* name, size_t nameLength);
 // The same for a folder whose place is known already.
-bool LiesAt(const FolderPlace& folder, HANDLE entry, const wchar_t* name, size_t nameLength);
+bool LiesAt(FolderPlace& folder, HANDLE entry, const wchar_t* name, size_t nameLength);
 
 // The folder name inside folder, made when missing (when make says so), opened without delete
 // sharing and checked: a link there opened as itself (Windows) is removed as a link and the

@@ -7,17 +7,12 @@ Fn Lookup(HMODULE ntdll, const char* name) {
     return ntdll ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(ntdll, name))) : nullptr;
 }
 
-NtFileCalls LookUpCalls() {
+}  // namespace
+
+NtFileCalls NativeFileCalls() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     NtFileCalls calls;
     calls.createFile = Lookup<decltype(calls.createFile)>(ntdll, "NtCreateFile");
     calls.statusToError = Lookup<decltype(calls.statusToError)>(ntdll, "RtlNtStatusToDosError");
-    return calls;
-}
-
-}  // namespace
-
-const NtFileCalls& NativeFileCalls() {
-    static const NtFileCalls calls = LookUpCalls();
     return calls;
 }

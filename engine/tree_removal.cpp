@@ -1,6 +1,7 @@
 #include "engine/tree_removal.h"
 
 #include <cwchar>
+#include <new>
 
 #include "base/bounded_copy.h"
 #include "base/handles.h"
@@ -143,12 +144,25 @@ bool Pass(Walk& walk) {
     return changed;
 }
 
-}  // namespace
+// The walk's one record, on the heap: its buffers are too large for a thread's stack.
+class WalkRecord : NonCopyable {
+public:
+    WalkRecord() : memory_(HeapAlloc(GetProcessHeap(), 0, sizeof(Walk))) {
+        if (memory_) walk_ = new (memory_) Walk();
+    }
+    ~WalkRecord() {
+        if (walk_) walk_->~Walk();
+        if (memory_) HeapFree(GetProcessHeap(), 0, memory_);
+    }
+    Walk* Get() const { return walk_; }
 
-TreeRemovalResult RemoveTreeInFolder(HANDLE parent, const wchar_t* name, size_t nameLength,
-                                     const TreeWalkObserver* observer, const wchar_t* pathForObserver) {
-    static_assert(sizeof(Walk) < 256 * 1024, "the walk lives on the job thread's stack");
-    Walk walk;
+private:
+    void* memory_;
+    Walk* walk_ = nullptr;
+};
+
+TreeRemovalResult Remove(Walk& walk, HANDLE parent, const wchar_t* name, size_t nameLength,
+                         const TreeWalkObserver* observer, const wchar_t* pathForObserver) {
     walk.observer = observer;
     walk.path[0] = L'\0';
     if (!PlaceOf(parent, walk.top)) return walk.result;
@@ -167,6 +181,15 @@ TreeRemovalResult RemoveTreeInFolder(HANDLE parent, const wchar_t* name, size_t 
         if (!Pass(walk)) Pop(walk);
     }
     return walk.result;
+}
+
+}  // namespace
+
+TreeRemovalResult RemoveTreeInFolder(HANDLE parent, const wchar_t* name, size_t nameLength,
+                                     const TreeWalkObserver* observer, const wchar_t* pathForObserver) {
+    const WalkRecord record;
+    if (!record.Get()) return TreeRemovalResult();
+    return Remove(*record.Get(), parent, name, nameLength, observer, pathForObserver);
 }
 
 namespace {
