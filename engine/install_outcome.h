@@ -37,6 +37,6 @@ bool DescribeFilesNotWritten(const InstallOutcome& outcome, char* out, size_t ou
 void RecordStaleFolderLeft(const char* staleEntry, uint32_t foldersTooDeep);
 
 // Appends that text as one line to the install log when files were not written, and one line
-// naming a stale folder left ("stale folder left: log\ (1 folders deeper than 512 levels)");
+// naming a stale folder left ("stale folder left: log\ (1 folders deeper than 64 levels)");
 // nothing otherwise. Run after the uninstall-data step, which starts the log afresh.
 void LogFilesNotWritten();

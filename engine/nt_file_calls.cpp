@@ -14,5 +14,6 @@ NtFileCalls NativeFileCalls() {
     NtFileCalls calls;
     calls.createFile = Lookup<decltype(calls.createFile)>(ntdll, "NtCreateFile");
     calls.statusToError = Lookup<decltype(calls.statusToError)>(ntdll, "RtlNtStatusToDosError");
+    calls.setInformation = Lookup<decltype(calls.setInformation)>(ntdll, "NtSetInformationFile");
     return calls;
 }

@@ -7,6 +7,7 @@
 #include "base/handles.h"
 #include "engine/folder_entries.h"
 #include "engine/handle_paths.h"
+#include "engine/nt_file_calls.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ struct Walk {
     FolderPlace top;               // where the folder on top lies
     wchar_t path[kLongPathUnits];  // for the observer only
     const TreeWalkObserver* observer = nullptr;
+    unsigned long moved = 0;  // folders moved up so far, for their new names
     TreeRemovalResult result;
 };
 
@@ -94,6 +96,34 @@ bool DeleteEntry(Walk& walk, const wchar_t* name, size_t length) {
 
 enum class Step { Removed, Stuck, Descended };
 
+// A folder as deep as the walk goes is moved, by its handle, up into the removed folder itself
+// (the walk's first level) under a new name: the walk reaches it again from there, so a tree of
+// any depth goes with a bounded number of handles. False when it cannot be moved.
+bool MoveUpToTheTop(Walk& walk, HANDLE folder) {
+    const NtFileCalls nt = NativeFileCalls();
+    if (!nt.setInformation || !nt.statusToError) return false;
+    constexpr size_t kNameUnits = 24;
+    alignas(FILE_RENAME_INFO) BYTE buffer[sizeof(FILE_RENAME_INFO) + kNameUnits * sizeof(wchar_t)] = {};
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer);
+    rename->RootDirectory = walk.levels[1].folder;
+    constexpr wchar_t kPrefix[] = L"deep-";
+    constexpr size_t kPrefixUnits = sizeof kPrefix / sizeof kPrefix[0] - 1;
+    constexpr size_t kDigits = 8;
+    static_assert(kPrefixUnits + kDigits < kNameUnits, "the new name fits");
+    wmemcpy(rename->FileName, kPrefix, kPrefixUnits);
+    rename->FileNameLength = DWORD((kPrefixUnits + kDigits) * sizeof(wchar_t));
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        unsigned long number = ++walk.moved;
+        for (size_t digit = kDigits; digit > 0; --digit, number >>= 4)
+            rename->FileName[kPrefixUnits + digit - 1] = L"0123456789abcdef"[number & 0xF];
+        IO_STATUS_BLOCK status = {};
+        const NTSTATUS result = nt.setInformation(folder, &status, rename, sizeof buffer, kFileRenameInformation);
+        if (result >= 0) return true;
+        if (nt.statusToError(result) != ERROR_ALREADY_EXISTS) return false;
+    }
+    return false;
+}
+
 Step TakeFolder(Walk& walk, const wchar_t* name, size_t length) {
     HANDLE opened = OpenChild(Top(walk).folder, name, length, kWalkAccess | DELETE | SYNCHRONIZE, kShareButDelete,
                               FILE_DIRECTORY_FILE);
@@ -102,6 +132,7 @@ Step TakeFolder(Walk& walk, const wchar_t* name, size_t length) {
     // A junction or directory link opened as itself: the link goes, never what it points to.
     if (IsLink(folder.Get())) return DeleteByHandle(folder.Get()) ? Step::Removed : Step::Stuck;
     if (walk.depth == kMaxTreeDepth) {
+        if (MoveUpToTheTop(walk, folder.Get())) return Step::Removed;
         ++walk.result.tooDeep;
         return Step::Stuck;
     }
@@ -124,8 +155,13 @@ bool Pass(Walk& walk) {
     Level& top = Top(walk);
     uint32_t seen = 0;
     bool changed = false;
+    // Listed through a handle of its own for each pass: Wine keeps a handle's listing from its
+    // first read, which would never show a folder moved up into it since.
+    const ScopedHandle fresh(ReOpenFile(top.folder, FILE_LIST_DIRECTORY | SYNCHRONIZE, kShareAll,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
+    const HANDLE lister = fresh.IsValid() ? fresh.Get() : top.folder;
     FILE_INFO_BY_HANDLE_CLASS part = FileIdBothDirectoryRestartInfo;
-    while (GetFileInformationByHandleEx(top.folder, part, walk.listing, sizeof walk.listing)) {
+    while (GetFileInformationByHandleEx(lister, part, walk.listing, sizeof walk.listing)) {
         part = FileIdBothDirectoryInfo;
         if (walk.observer) walk.observer->listed(walk.observer->context, walk.path);
         for (const BYTE* at = walk.listing;;) {

@@ -12,14 +12,15 @@ struct TreeWalkObserver {
     void* context;
 };
 
-// What a removal left: folders deeper than the walk goes (kMaxTreeDepth below the removed one),
-// passed over with everything in them.
+// What a removal left: folders deeper than the walk goes (kMaxTreeDepth below the removed one)
+// that could not be moved up into the removed folder to be walked from there, passed over with
+// everything in them.
 struct TreeRemovalResult {
     uint32_t tooDeep = 0;
 };
 
 // How deep the walk goes: it holds one handle per level and no more, whatever the tree holds.
-constexpr size_t kMaxTreeDepth = 512;
+constexpr size_t kMaxTreeDepth = 64;
 
 // Removes the folder name inside the open folder parent and everything in it, never through a
 // link, without recursion and in a bounded amount of memory: every folder is reached through

@@ -204,17 +204,19 @@ TEST(HeldFolder, ALinkPutInConfigDuringTheRunIsNeverWrittenThrough) {
     EXPECT_TRUE(RemoveUnixPath(kRoot));
 }
 
-// A stale folder 10,000 deep: the removal walks it without recursion, passes over what lies
-// deeper than it goes and names it in the log; the job ends with its exit code, and a second
-// install gets 2, not 1618 (the first run's mutex went with its process).
-TEST(HeldFolder, AStaleFolderTenThousandDeepEndsTheRunAndTheNextInstallCompletes) {
+// A stale folder 10,000 deep: the removal walks it without recursion, with one handle per level
+// up to its depth bound, moving what lies deeper up into the stale folder and walking it from
+// there: it is gone; the job ends with its exit code, and a second install gets 2, not 1618
+// (the first run's mutex went with its process).
+TEST(HeldFolder, AStaleFolderTenThousandDeepIsRemovedAndTheNextInstallCompletes) {
     SKIP_UNLESS_SETUP_RUNS();
     ASSERT_TRUE(RemoveUnixPath(kRoot));
     const fs::path dir = kRoot / L"deep";
     fs::create_directories(dir / L"log");
     ASSERT_TRUE(MakeDeepUnixTree(dir / L"log", L"d", 10000));
     EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
-    EXPECT_NE(std::string::npos, ReadBytes(L"C:\\Windows\\install.log").find("stale folder left: log\\"));
+    EXPECT_FALSE(fs::exists(dir / L"log"));
+    EXPECT_EQ(std::string::npos, ReadBytes(L"C:\\Windows\\install.log").find("stale folder left"));
     EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
     EXPECT_EQ(ReadBytes(SampleTree() / L"vemtar.exe"), ReadBytes(dir / L"vemtar.exe"));
     EXPECT_TRUE(RemoveUnixPath(kRoot));
