@@ -107,8 +107,17 @@ bool RemoveUncShare(const std::wstring& server) {
     if (prefix.empty()) return false;
     const std::wstring servers = Wide(prefix) + L"/dosdevices/unc/" + server;
     const std::wstring serversWin = UnixFolderForWindows(servers);
-    if (!StartUnixProgram(std::wstring(L"\\\\?\\unix\\bin\\rm -rf \"") + servers + L"\"")) return false;
-    return WaitFor([&] { return GetFileAttributesW(serversWin.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    if (!StartUnixProgram(std::wstring(L"\\\\?\\unix\\bin\\rm -rf \"") + servers + L"\"") ||
+        !WaitFor([&] { return GetFileAttributesW(serversWin.c_str()) == INVALID_FILE_ATTRIBUTES; })) {
+        return false;
+    }
+    // The share folder goes too when no other server is in it: with it there Wine answers for
+    // shares that do not exist (the free space of \\server\share), which the next test in the
+    // prefix must not meet.
+    const std::wstring shares = Wide(prefix) + L"/dosdevices/unc";
+    const std::wstring sharesWin = UnixFolderForWindows(shares);
+    if (!StartUnixProgram(std::wstring(L"\\\\?\\unix\\bin\\rmdir \"") + shares + L"\"")) return false;
+    return WaitFor([&] { return GetFileAttributesW(sharesWin.c_str()) == INVALID_FILE_ATTRIBUTES; });
 }
 
 bool MakeDeepUnixTree(const std::filesystem::path& folder, const std::wstring& name, int depth) {

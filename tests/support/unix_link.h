@@ -18,7 +18,7 @@ bool RemoveUnixPath(const std::filesystem::path& path);
 // would be a link to Windows programs too), and waits until Windows programs reach it. False
 // when it did not come.
 bool MakeUncShare(const std::wstring& server, const std::wstring& share);
-// Takes that share away again.
+// Takes that share away again, and the prefix's share folder with it when it is empty.
 bool RemoveUncShare(const std::wstring& server);
 
 // Makes a chain of depth folders named name below folder (which exists) on the Unix side, where
