@@ -23,13 +23,6 @@ bool VolumePathOf(HANDLE handle, wchar_t* out, size_t outUnits) {
     return true;
 }
 
-bool IsReparsePoint(HANDLE handle) {
-    FILE_ATTRIBUTE_TAG_INFO info = {};
-    // A handle that cannot say counts as one: it is then never walked into or deleted through.
-    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info)) return true;
-    return (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
 bool CountsAsLink(DWORD attributes, DWORD reparseTag) {
     if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
     return reparseTag == 0 || IsReparseTagNameSurrogate(reparseTag);

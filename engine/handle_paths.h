@@ -18,9 +18,6 @@ bool FinalPathOf(HANDLE handle, wchar_t* out, size_t outUnits);
 // at any length; false when it does not fit outUnits or cannot be asked.
 bool VolumePathOf(HANDLE handle, wchar_t* out, size_t outUnits);
 
-// True when the handle is a reparse point itself (a junction, a symbolic link, a mount point).
-bool IsReparsePoint(HANDLE handle);
-
 // True when an entry with these attributes and reparse tag is a link to another place: a
 // name-surrogate tag (junctions, symbolic links) or a tag that reads 0 (what Wine reports for
 // a Unix link). Other tags (a cloud client's placeholders, deduplicated files) are the files
