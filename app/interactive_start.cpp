@@ -4,14 +4,13 @@
 #include <objbase.h>
 
 #include "app/default_install_dir.h"
-#include "app/install_dir_check.h"
-#include "app/resolved_install_dir.h"
 #include "app/single_instance.h"
 #include "base/code_page.h"
 #include "base/handles.h"
 #include "engine/build_settings.h"
 #include "engine/dll_search.h"
 #include "engine/edition.h"
+#include "engine/install_dir_judge.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
 #include "engine/process_launch.h"
@@ -44,8 +43,7 @@ int RunWizard(int showCommand) {
     // payload file, or a root) shows the fixed fallback instead, which the user can change in
     // the custom-install window.
     if (!ExpandDefaultInstallDir() ||
-        CheckResolvedInstallDir(gInstallSettings.installDir, kInstallDirSize, kLongestPayloadPath) !=
-            DirVerdict::Accepted) {
+        JudgeInstallDir(gInstallSettings.installDir, kInstallDirSize) != DirVerdict::Accepted) {
         CopyBounded(gInstallSettings.installDir, kInstallDirSize, kFallbackInstallDir);
     }
     if (!TakeSingleInstanceMutex()) {

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "app/install_dir_check.h"
+#include "engine/install_dir_check.h"
 #include "base/bounded_copy.h"
 #include "engine/run_log.h"
 

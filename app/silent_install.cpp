@@ -5,15 +5,15 @@
 #include <cwchar>
 
 #include "app/default_install_dir.h"
-#include "app/install_dir_check.h"
-#include "app/resolved_install_dir.h"
 #include "app/run_log_request.h"
 #include "app/single_instance.h"
 #include "base/bounded_copy.h"
 #include "base/code_page.h"
 #include "engine/build_settings.h"
 #include "engine/edition.h"
+#include "engine/held_install_folder.h"
 #include "engine/install_dir_forms.h"
+#include "engine/install_dir_judge.h"
 #include "engine/install_job.h"
 #include "engine/install_outcome.h"
 #include "engine/install_settings.h"
@@ -87,14 +87,20 @@ int InstallAndWait(int allowShortcuts, bool launchProduct) {
 // The directory into gInstallSettings.installDir, or why it is refused; nothing is written.
 DirVerdict SettleDirectory(const StartPlan& plan) {
     if (plan.mode == RunMode::SilentExplicitDir)
-        return AcceptResolvedDirectoryArgument(plan.installDirArg, gInstallSettings.installDir, kInstallDirSize,
-                                               kLongestPayloadPath);
+        return JudgeDirectoryArgument(plan.installDirArg, gInstallSettings.installDir, kInstallDirSize);
     if (!ExpandDefaultInstallDir()) return DirVerdict::TooLong;
-    return CheckResolvedInstallDir(gInstallSettings.installDir, kInstallDirSize, kLongestPayloadPath);
+    return JudgeInstallDir(gInstallSettings.installDir, kInstallDirSize);
+}
+
+// The folder is made and held only by the one installer running: two would make each other's.
+int HoldOrRefuse() {
+    const DirVerdict verdict = HoldInstallFolder(gInstallSettings.installDir);
+    return verdict == DirVerdict::Accepted ? 0 : Refuse(verdict);
 }
 
 int RunSettled(const StartPlan& plan) {
     if (!TakeSingleInstanceMutex()) return AnotherInstallRunning();
+    if (const int refused = HoldOrRefuse()) return refused;
     ReportInstallEvent(kBuildSettings.startInstallReport);
     const bool launch = plan.launch == LaunchRule::WhenFlagIsOne ? plan.launchFlagIsOne
                                                                  : gInstallSettings.launchAfterInstall;

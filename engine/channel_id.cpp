@@ -7,6 +7,7 @@
 
 #include "base/code_page.h"
 #include "base/handles.h"
+#include "engine/folder_entries.h"
 #include "engine/dll_search.h"
 #include "engine/file_system.h"
 #include "engine/install_log.h"
@@ -29,9 +30,15 @@ bool OwnProgramPath(char* out, size_t outSize) {
     return WideToNarrow(wide, out, outSize);
 }
 
-void WriteEncodedFile(const wchar_t* path, const char* bytes, int length) {
-    ScopedHandle file(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+// config\subSalesID.txt through the held folder: a link planted in config, or at config itself,
+// is never written through.
+void WriteEncodedFile(HANDLE installFolder, const char* bytes, int length) {
+    constexpr wchar_t kConfig[] = L"config";
+    constexpr wchar_t kIdFile[] = L"subSalesID.txt";
+    DWORD error = 0;
+    const ScopedHandle config(OpenOrMakeFolder(installFolder, kConfig, sizeof kConfig / sizeof kConfig[0] - 1, true, error));
+    if (!config.IsValid()) return;
+    ScopedHandle file(CreateFileInFolder(config.Get(), kIdFile, sizeof kIdFile / sizeof kIdFile[0] - 1, error));
     if (!file.IsValid() || bytes[0] == '\0') return;
     char text[2 * kEncoderBufferSize];  // every byte may be a line feed that becomes two
     size_t textLength = 0;
@@ -42,7 +49,7 @@ void WriteEncodedFile(const wchar_t* path, const char* bytes, int length) {
 
 }  // namespace
 
-bool WriteChannelId(const wchar_t* wideInstallDir) {
+bool WriteChannelId(const wchar_t* wideInstallDir, HANDLE installFolder) {
     char programPath[kProgramPathSize];
     char channelId[kChannelIdSize];
     if (!OwnProgramPath(programPath, sizeof programPath) ||
@@ -50,15 +57,8 @@ bool WriteChannelId(const wchar_t* wideInstallDir) {
         return false;
     }
 
-    wchar_t configDir[kChannelFileUnits];
     wchar_t encoderPath[kChannelFileUnits];
-    wchar_t idFile[kChannelFileUnits];
-    if (!JoinPath(configDir, kChannelFileUnits, {wideInstallDir, L"\\config"}) ||
-        !JoinPath(encoderPath, kChannelFileUnits, {wideInstallDir, L"\\js.dll"}) ||
-        !JoinPath(idFile, kChannelFileUnits, {configDir, L"\\subSalesID.txt"})) {
-        return false;
-    }
-    if (!IsFolder(configDir)) CreateDirectoryW(configDir, nullptr);
+    if (!installFolder || !JoinPath(encoderPath, kChannelFileUnits, {wideInstallDir, L"\\js.dll"})) return false;
 
     // Loaded from its full path and kept until the process ends; only the payload's own library,
     // held unchangeable until it is loaded.
@@ -76,6 +76,6 @@ bool WriteChannelId(const wchar_t* wideInstallDir) {
     int32_t length = kEncoderBufferSize;
     if (encode(output, &length, channelId, int32_t(std::strlen(channelId)), 1, 0) != 0) return false;
 
-    WriteEncodedFile(idFile, output, StoredEncoderLength(length));
+    WriteEncodedFile(installFolder, output, StoredEncoderLength(length));
     return true;
 }

@@ -44,3 +44,17 @@ ElevationFacts CurrentElevationFacts() {
     facts.shellFound = ReadTokenElevation(shellToken.Get(), &facts.shellElevated);
     return facts;
 }
+
+ProductStart DecideProductStart(bool userDesktop, const ElevationFacts& facts) {
+    if (!userDesktop) return ProductStart::NotAtAll;
+    return StartsThroughUserShell(facts) ? ProductStart::ThroughUserShell : ProductStart::Directly;
+}
+
+bool UserDesktopInSession() {
+    DWORD session = 0;
+    if (!ProcessIdToSessionId(GetCurrentProcessId(), &session) || session == 0) return false;
+    USEROBJECTFLAGS flags = {};
+    const HWINSTA station = GetProcessWindowStation();
+    return station && GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, nullptr) &&
+           (flags.dwFlags & WSF_VISIBLE);
+}

@@ -19,6 +19,18 @@ bool StartsThroughUserShell(const ElevationFacts& facts);
 
 ElevationFacts CurrentElevationFacts();
 
+// How the product is started after an install. Only where a user is: in a session without a
+// user's desktop (session 0, where deployments as SYSTEM and services run, or a window station
+// nobody sees) it is not started at all, never with the installer's own SYSTEM or administrator
+// token; an elevated installer beside an unelevated shell starts it through that shell, as the
+// user; otherwise (the shell runs as the installer does) it is started directly. Pure.
+enum class ProductStart { Directly, ThroughUserShell, NotAtAll };
+ProductStart DecideProductStart(bool userDesktop, const ElevationFacts& facts);
+
+// True when the installer runs where a user's desktop can be: a session other than 0 and a
+// window station that is shown (WSF_VISIBLE).
+bool UserDesktopInSession();
+
 // True when the token is elevated; false also when it cannot be read.
 bool TokenIsElevated(HANDLE token);
 // The same for this process's own token.

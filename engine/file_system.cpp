@@ -46,18 +46,3 @@ bool CreateFoldersBefore(const wchar_t* path, wchar_t separator, bool logFailure
 bool CreatePathDirectories(const wchar_t* path) {
     return CreateFoldersBefore(path, L'/', true) && CreateFoldersBefore(path, L'\\', false);
 }
-
-bool HasReparsePointOnTheWay(const wchar_t* path) {
-    wchar_t part[MAX_PATH];
-    for (size_t i = 0;; ++i) {
-        const bool end = path[i] == L'\0';
-        if (!end && path[i] != L'\\' && path[i] != L'/') continue;
-        if (i >= MAX_PATH) return true;
-        if (i == 2 && path[1] == L':') continue;  // "C:" alone names the drive's current directory
-        wmemcpy(part, path, i);
-        part[i] = L'\0';
-        const DWORD attributes = GetFileAttributesW(part);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
-        if (end) return false;
-    }
-}

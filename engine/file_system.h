@@ -11,8 +11,3 @@ bool IsFolder(const wchar_t* path);
 // separator. A '/' prefix that cannot be made is logged; either pass stops at its first failure
 // and returns false, with the system error code of that folder as the last error.
 bool CreatePathDirectories(const wchar_t* path);
-
-// True when path itself, or a folder on the way to it, is a reparse point (a junction, a
-// symbolic link, a mount point); a part that does not exist is none. A path too long to check
-// counts as one.
-bool HasReparsePointOnTheWay(const wchar_t* path);

@@ -23,11 +23,28 @@ bool VolumePathOf(HANDLE handle, wchar_t* out, size_t outUnits) {
     return true;
 }
 
-bool IsReparsePoint(HANDLE handle) {
+bool CountsAsLink(DWORD attributes, DWORD reparseTag) {
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    return reparseTag == 0 || IsReparseTagNameSurrogate(reparseTag);
+}
+
+bool IsLink(HANDLE handle) {
     FILE_ATTRIBUTE_TAG_INFO info = {};
-    // A handle that cannot say counts as one: it is then never walked into or deleted through.
     if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info)) return true;
-    return (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return CountsAsLink(info.FileAttributes, info.ReparseTag);
+}
+
+const wchar_t* WithoutDevicePrefix(const wchar_t* path, wchar_t* out, size_t outUnits) {
+    const bool device = path[0] == L'\\' && path[1] == L'\\' && (path[2] == L'?' || path[2] == L'.') && path[3] == L'\\';
+    if (!device) return path;
+    const wchar_t* rest = path + 4;
+    if (_wcsnicmp(rest, L"UNC\\", 4) != 0) return rest;
+    // "UNC\server\share" is "\\server\share": one more '\' before what follows "UNC".
+    const size_t length = wcslen(rest + 3);
+    if (length + 2 > outUnits) return rest;
+    out[0] = L'\\';
+    wmemcpy(out + 1, rest + 3, length + 1);
+    return out;
 }
 
 bool SamePath(const wchar_t* a, const wchar_t* b) {

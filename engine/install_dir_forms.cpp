@@ -130,22 +130,50 @@ bool NamesARoot(const char* jobForm) {
     return depth == 0;
 }
 
+bool HasDotName(const char* jobForm) {
+    const size_t rootLength = RootLength(jobForm);
+    if (rootLength == kNoFolder) return false;  // refused as a root whatever it holds
+    const bool deviceForm = IsDeviceNamespace(jobForm);
+    for (size_t start = rootLength; jobForm[start] != '\0';) {
+        const size_t end = ComponentEnd(jobForm, start);
+        const bool dotEntry = IsComponent(jobForm, start, end, ".") || IsComponent(jobForm, start, end, "..");
+        // '.' is never the second byte of a double-byte character.
+        if (dotEntry ? deviceForm : (end > start && jobForm[end - 1] == '.')) return true;
+        start = jobForm[end] == '/' ? end + 1 : end;
+    }
+    return false;
+}
+
 bool IsFullyQualified(const char* dir) {
     const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
     if (IsDriveAt(dir, 0)) return isSeparator(dir[2]);
     return isSeparator(dir[0]) && isSeparator(dir[1]);
 }
 
-bool DirectoryNamesARoot(const char* dir) {
-    char jobForm[kInstallDirSize + 1];
+namespace {
+
+// The job form of a directory as it arrives; false when it is longer than any the job takes.
+bool ArrivingJobForm(const char* dir, char (&jobForm)[kInstallDirSize + 1]) {
     char backslashForm[kInstallDirSize + 1];
     size_t length = 0;
     while (length < sizeof jobForm && dir[length] != '\0') ++length;
-    if (length == sizeof jobForm) return true;  // longer than any directory the job takes
+    if (length == sizeof jobForm) return false;
     std::memcpy(jobForm, dir, length + 1);
     TrimTrailingSpaces(jobForm);
     ToJobForm(jobForm, backslashForm, sizeof jobForm);
-    return NamesARoot(jobForm);
+    return true;
+}
+
+}  // namespace
+
+bool DirectoryNamesARoot(const char* dir) {
+    char jobForm[kInstallDirSize + 1];
+    return !ArrivingJobForm(dir, jobForm) || NamesARoot(jobForm);
+}
+
+bool DirectoryHasDotName(const char* dir) {
+    char jobForm[kInstallDirSize + 1];
+    return !ArrivingJobForm(dir, jobForm) || HasDotName(jobForm);
 }
 
 void ToFinalForm(char* dir) {

@@ -51,6 +51,14 @@ bool ToJobForm(char* dir, char* backslashForm, size_t dirSize);
 // against the current directory, or refuses it, before this rule (see IsFullyQualified).
 bool NamesARoot(const char* jobForm);
 
+// True when a job-form directory has a name that ends in a dot ("x.", "..."), which Windows
+// names one way for some calls and another way for others, or a "." or ".." component in the
+// device namespaces ("//./", "//?/"), where the system's resolution climbs past the drive.
+bool HasDotName(const char* jobForm);
+
+// HasDotName for a directory in the form it arrives in, as DirectoryNamesARoot.
+bool DirectoryHasDotName(const char* dir);
+
 // True when a directory (any separators) does not depend on a current directory: "X:\..." or
 // "\\...". "games", "..\..", "\games" and "X:games" do.
 bool IsFullyQualified(const char* dir);

@@ -6,10 +6,13 @@
 #include "engine/decimal_text.h"
 #include "engine/install_log.h"
 #include "engine/path_table.h"
+#include "engine/tree_removal.h"
 
 namespace {
 
 InstallOutcome gOutcome;
+char gStaleFolderLeft[kPathRecordSize] = "";
+uint32_t gFoldersTooDeep = 0;
 // One flag per manifest entry, made with the first record: a file the extraction could not write
 // is found wanting again when it is about to run, and still counts once.
 bool* gCounted = nullptr;
@@ -78,10 +81,38 @@ bool DescribeFilesNotWritten(const InstallOutcome& outcome, char* out, size_t ou
     return true;
 }
 
+void RecordStaleFolderLeft(const char* staleEntry, uint32_t foldersTooDeep) {
+    if (gFoldersTooDeep != 0) return;
+    gFoldersTooDeep = foldersTooDeep;
+    const size_t length = strnlen(staleEntry, sizeof gStaleFolderLeft - 1);
+    std::memcpy(gStaleFolderLeft, staleEntry, length);
+    gStaleFolderLeft[length] = '\0';
+}
+
+namespace {
+
+bool DescribeStaleFolderLeft(char* out, size_t outSize) {
+    out[0] = '\0';
+    const bool fits = AppendBounded(out, outSize, "stale folder left: ") &&
+                      AppendBounded(out, outSize, gStaleFolderLeft) && AppendBounded(out, outSize, " (") &&
+                      AppendDecimal(out, outSize, gFoldersTooDeep) &&
+                      AppendBounded(out, outSize, " folders deeper than ") &&
+                      AppendDecimal(out, outSize, int64_t(kMaxTreeDepth)) && AppendBounded(out, outSize, " levels)");
+    for (char* c = out; fits && *c != '\0'; ++c)
+        if (*c == '/') *c = '\\';
+    return fits;
+}
+
+}  // namespace
+
 void LogFilesNotWritten() {
-    if (InstallIsComplete()) return;
     char line[kLogLineSize];
-    if (!DescribeFilesNotWritten(gOutcome, line, sizeof line)) return;
-    InstallLog log(InstallLog::Mode::Append);
-    log.WriteLine(line);
+    if (!InstallIsComplete() && DescribeFilesNotWritten(gOutcome, line, sizeof line)) {
+        InstallLog log(InstallLog::Mode::Append);
+        log.WriteLine(line);
+    }
+    if (gFoldersTooDeep != 0 && DescribeStaleFolderLeft(line, sizeof line)) {
+        InstallLog log(InstallLog::Mode::Append);
+        log.WriteLine(line);
+    }
 }

@@ -31,6 +31,12 @@ void ResetInstallOutcome();
 // "<count> files not written, first: <path> (error <code>)" in code page 936, the path with '\'
 // separators. False, leaving an empty text, when it does not fit outSize bytes.
 bool DescribeFilesNotWritten(const InstallOutcome& outcome, char* out, size_t outSize);
-// Appends that text as one line to the install log when files were not written; nothing otherwise.
-// Run after the uninstall-data step, which starts the log afresh.
+// A stale folder (its StaleFileList entry) left in part: foldersTooDeep folders of its tree lie
+// deeper than the removal walks (engine/tree_removal.h) and were passed over with what is in
+// them. Not a payload file: the install still completes. The first such folder is kept.
+void RecordStaleFolderLeft(const char* staleEntry, uint32_t foldersTooDeep);
+
+// Appends that text as one line to the install log when files were not written, and one line
+// naming a stale folder left ("stale folder left: log\ (1 folders deeper than 64 levels)");
+// nothing otherwise. Run after the uninstall-data step, which starts the log afresh.
 void LogFilesNotWritten();

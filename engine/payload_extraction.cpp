@@ -2,13 +2,88 @@
 
 #include <cwchar>
 
+#include "base/code_page.h"
 #include "base/handles.h"
-#include "engine/file_system.h"
+#include "engine/folder_entries.h"
+#include "engine/install_log.h"
 #include "engine/install_outcome.h"
 #include "engine/path_table.h"
 #include "engine/payload_files.h"
-#include "engine/payload_links.h"
 #include "engine/tree_removal.h"
+
+namespace {
+
+size_t FolderPartLength(const wchar_t* relative) {
+    size_t length = 0;
+    for (size_t i = 0; relative[i] != L'\0'; ++i)
+        if (relative[i] == L'/' || relative[i] == L'\\') length = i + 1;
+    return length;
+}
+
+// The open folder of the previous file: files of one folder follow each other in the payload,
+// and opening the same folders again costs a kernel call and a check each. Only a folder that
+// was opened (or made afresh, a link in its place removed) and checked is kept, and it is held
+// without delete sharing while it is kept, so what the cache names is what is there.
+class FolderCache {
+public:
+    explicit FolderCache(HANDLE installFolder) : installFolder_(installFolder) {}
+
+    // The folder of the file at relative ('/' separators); INVALID_HANDLE_VALUE with error and
+    // failedEnd (where the failing folder's name ends in relative) when it cannot be had.
+    HANDLE FolderOf(const wchar_t* relative, size_t& failedEnd, DWORD& error) {
+        const size_t length = FolderPartLength(relative);
+        if (held_.IsValid() && length == keptLength_ && wcsncmp(relative, kept_, length) == 0) return held_.Get();
+        held_.Close();
+        keptLength_ = 0;
+        size_t nameStart = 0;
+        held_.Reset(OpenFoldersOf(installFolder_, relative, true, nameStart, failedEnd, error));
+        if (!held_.IsValid() || length >= MAX_PATH) return held_.Get();
+        wmemcpy(kept_, relative, length);
+        keptLength_ = length;
+        return held_.Get();
+    }
+
+private:
+    HANDLE installFolder_;
+    ScopedHandle held_;
+    wchar_t kept_[MAX_PATH] = L"";
+    size_t keptLength_ = 0;
+};
+
+void RemoveStaleEntry(HANDLE installFolder, const char* entry) {
+    wchar_t relative[MAX_PATH];
+    if (entry[0] == '/') ++entry;
+    if (!NarrowToWide(entry, relative, MAX_PATH)) return;
+    size_t length = wcslen(relative);
+    const bool folderEntry = length > 0 && relative[length - 1] == L'/';
+    if (folderEntry) relative[--length] = L'\0';
+    size_t nameStart = 0;
+    size_t failedEnd = 0;
+    DWORD error = 0;
+    // Nothing is made on the way: a folder that is not there holds nothing stale.
+    ScopedHandle parent(OpenFoldersOf(installFolder, relative, false, nameStart, failedEnd, error));
+    if (!parent.IsValid() || nameStart >= length) return;
+    if (!folderEntry) {
+        DeleteFileInFolder(parent.Get(), relative + nameStart, length - nameStart);
+        return;
+    }
+    // A stale folder that is a link loses the link only.
+    const TreeRemovalResult left = RemoveTreeInFolder(parent.Get(), relative + nameStart, length - nameStart);
+    if (left.tooDeep != 0) RecordStaleFolderLeft(entry, left.tooDeep);
+}
+
+// The folder line of the log, as the folder's path in the job form.
+void LogFolderNotMade(const char* jobFormDir, const wchar_t* relative, size_t failedEnd, DWORD error) {
+    wchar_t folder[MAX_PATH];
+    if (!NarrowToWide(jobFormDir, folder, MAX_PATH)) return;
+    const size_t dirLength = wcslen(folder);
+    if (dirLength + failedEnd >= MAX_PATH) return;
+    wmemcpy(folder + dirLength, relative, failedEnd);
+    folder[dirLength + failedEnd] = L'\0';
+    WriteFolderErrorLine(folder, int32_t(error));
+}
+
+}  // namespace
 
 DWORD WritePayloadFile(WORD id, const wchar_t* type, const wchar_t* path) {
     const PayloadBytes payload = FindPayload(id, type);
@@ -22,36 +97,53 @@ bool ExtractPayloadResource(WORD id, const wchar_t* type, const wchar_t* path) {
     return WritePayloadFile(id, type, path) == ERROR_SUCCESS;
 }
 
-void RemoveStaleFiles(const char* jobFormDir) {
+DWORD WritePayloadFileIn(HANDLE folder, const wchar_t* name, size_t nameLength, WORD id, const wchar_t* type) {
+    const PayloadBytes payload = FindPayload(id, type);
+    DWORD error = 0;
+    ScopedHandle file(CreateFileInFolder(folder, name, nameLength, error));
+    if (!file.IsValid()) return error != ERROR_SUCCESS ? error : DWORD(ERROR_CANNOT_MAKE);
+    if (!payload.found) return ERROR_SUCCESS;  // no resource: the file stays empty
+    return WritePayload(file.Get(), payload);
+}
+
+void RemoveStaleFiles(HANDLE installFolder) {
+    for (int32_t i = 0; i < StaleFileList.count; ++i) RemoveStaleEntry(installFolder, StaleFileList.entries[i]);
+}
+
+void ExtractAllPayload(const char* jobFormDir, HANDLE installFolder) {
     wchar_t path[MAX_PATH];
-    for (int32_t i = 0; i < StaleFileList.count; ++i) {
-        const char* entry = StaleFileList.entries[i];
-        if (!JoinInstallPath(jobFormDir, entry, path, MAX_PATH)) continue;
-        const size_t length = wcslen(path);
-        if (length > 0 && path[length - 1] == L'/') {
-            path[length - 1] = L'\0';
-            DeleteDirectoryTree(path);  // a stale folder that is a link loses the link only
-        } else {
-            DeleteFileW(path);
+    wchar_t dir[MAX_PATH];
+    const size_t dirUnits = NarrowToWide(jobFormDir, dir, MAX_PATH) ? wcslen(dir) : 0;
+    FolderCache folders(installFolder);
+    for (int32_t i = 0; i < PayloadManifest.count; ++i) {
+        const char* entry = PayloadManifest.entries[i];
+        // The joined path must fit a path record, as every later step names the file by it.
+        if (dirUnits == 0 || !JoinInstallPath(jobFormDir, entry, path, MAX_PATH) || wcsncmp(path, dir, dirUnits) != 0) {
+            RecordFileNotWritten(entry, ERROR_FILENAME_EXCED_RANGE);
+            continue;
         }
+        const wchar_t* relative = path + dirUnits;
+        size_t failedEnd = 0;
+        DWORD error = 0;
+        const HANDLE folder = folders.FolderOf(relative, failedEnd, error);
+        if (folder == INVALID_HANDLE_VALUE) {
+            LogFolderNotMade(jobFormDir, relative, failedEnd, error);
+            RecordFileNotWritten(entry, error);
+            continue;
+        }
+        const size_t nameStart = FolderPartLength(relative);
+        error = WritePayloadFileIn(folder, relative + nameStart, wcslen(relative + nameStart),
+                                   WORD(kFirstPayloadId + i), kPayloadType);
+        if (error != ERROR_SUCCESS) RecordFileNotWritten(entry, error);
     }
 }
 
 void ExtractAllPayload(const char* jobFormDir) {
-    wchar_t path[MAX_PATH];
-    FolderMaker folders;
-    for (int32_t i = 0; i < PayloadManifest.count; ++i) {
-        const char* entry = PayloadManifest.entries[i];
-        if (!JoinInstallPath(jobFormDir, entry, path, MAX_PATH)) {
-            RecordFileNotWritten(entry, ERROR_FILENAME_EXCED_RANGE);
-            continue;
-        }
-        // A link on the way is passed over and counted where it is found.
-        if (!ClearLinksOnTheWay(jobFormDir, entry, path)) continue;
-        const DWORD folderError = folders.MakeFoldersOf(path);
-        const DWORD fileError = WritePayloadFile(WORD(kFirstPayloadId + i), kPayloadType, path);
-        // A folder that could not be made tells more than the file's "path not found".
-        if (fileError != ERROR_SUCCESS)
-            RecordFileNotWritten(entry, folderError != ERROR_SUCCESS ? folderError : fileError);
-    }
+    wchar_t dir[MAX_PATH];
+    if (!NarrowToWide(jobFormDir, dir, MAX_PATH)) return;
+    CreateDirectoryW(dir, nullptr);
+    const ScopedHandle folder(CreateFileW(dir, FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (folder.IsValid()) ExtractAllPayload(jobFormDir, folder.Get());
 }

@@ -5,6 +5,8 @@
 #include "base/code_page.h"
 #include "base/handles.h"
 #include "engine/build_settings.h"
+#include "engine/elevation.h"
+#include "engine/install_log.h"
 #include "engine/install_settings.h"
 #include "engine/payload_files.h"
 #include "engine/private_folder.h"
@@ -31,8 +33,8 @@ HANDLE StartProcess(const wchar_t* applicationName, wchar_t* commandLine, const 
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(applicationName, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
-                        currentDir, &startup, &process))
+    if (!CreateProcessW(applicationName, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, currentDir,
+                        &startup, &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
@@ -88,11 +90,21 @@ void LaunchInstalledProgram(const wchar_t* fileName) {
     if (!NarrowToWide(gInstallSettings.installDir, dir, kInstallDirSize)) return;
     wchar_t path[MAX_PATH];
     if (!JoinPath(path, MAX_PATH, {dir, L"\\", fileName})) return;
-    if (UserShellStartsForUs()) {
-        ShellExecuteThroughUserShell(nullptr, path, nullptr, dir, SW_SHOWNORMAL);
-        return;
+    switch (DecideProductStart(UserDesktopInSession(), CurrentElevationFacts())) {
+        case ProductStart::NotAtAll: {
+            OutputDebugStringW(L"vemtar setup: the product is not started: no user's desktop in this session\n");
+            InstallLog log(InstallLog::Mode::Append);
+            log.WriteLine("product not started: no user's desktop in this session");
+            return;
+        }
+        case ProductStart::ThroughUserShell:
+            ShellExecuteThroughUserShell(nullptr, path, nullptr, dir, SW_SHOWNORMAL);
+            return;
+        case ProductStart::Directly: {
+            ScopedHandle process(StartProcess(path, nullptr, dir));
+            return;
+        }
     }
-    ScopedHandle process(StartProcess(path, nullptr, dir));
 }
 
 void ReportInstallEvent(const char* reportArgument) {

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cwchar>
 #include <initializer_list>
 
 #include "base/bounded_copy.h"
@@ -13,6 +14,8 @@
 #include "engine/build_settings.h"
 #include "engine/edition.h"
 #include "engine/file_system.h"
+#include "engine/folder_entries.h"
+#include "engine/held_install_folder.h"
 #include "engine/install_settings.h"
 #include "engine/shell_link.h"
 #include "engine/special_folders.h"
@@ -51,31 +54,52 @@ void WriteShortcut(std::initializer_list<const wchar_t*> targetParts, std::initi
     WriteShellLink(target, link, arguments);
 }
 
+// The per-user folders, each opened once as itself and held without delete sharing while the
+// shortcuts are made: a link found there (the pinned folder made a link to the all-users StartUp
+// folder, say), or put there later, is never followed. A folder that is missing or a link is
+// left out, shortcut, deletion and pinning alike.
+struct UserShortcutFolders {
+    ScopedHandle quickLaunch;
+    ScopedHandle pinned;
+};
+
+void OpenUserShortcutFolders(const wchar_t* quickLaunchPath, UserShortcutFolders& folders) {
+    folders.quickLaunch.Reset(OpenRealFolder(quickLaunchPath));
+    if (!folders.quickLaunch.IsValid()) return;
+    size_t nameStart = 0;
+    size_t failedEnd = 0;
+    DWORD error = 0;
+    // "User Pinned\TaskBar\" below it, each folder reached through the one above.
+    folders.pinned.Reset(
+        OpenFoldersOf(folders.quickLaunch.Get(), kPinnedTaskbar + 1, false, nameStart, failedEnd, error));
+}
+
 // Unpins and deletes the shortcuts of an earlier installation, writes the quick-launch shortcut,
-// pins it where the shell still can, and writes the pinned-taskbar file afresh. The folders are
-// the user's own: a path with a junction or link on the way (the pinned folder made a link to
-// the all-users StartUp folder, say) is left out, shortcut, deletion and pinning alike.
+// pins it where the shell still can, and writes the pinned-taskbar file afresh.
 void ReplaceQuickLaunchShortcuts(const wchar_t* target, const wchar_t* shortcutName) {
     wchar_t quickLaunch[kSpecialFolderUnits];
     if (!SpecialFolderPath(CSIDL_APPDATA, quickLaunch, kSpecialFolderUnits)) return;
+    wchar_t linkName[kShellPathUnits];
     wchar_t quickLaunchLink[kShellPathUnits];
     wchar_t pinnedLink[kShellPathUnits];
-    const bool quickLaunchUsable =
-        JoinPath(quickLaunchLink, kShellPathUnits, {quickLaunch, L"\\", shortcutName, L".lnk"}) &&
-        !HasReparsePointOnTheWay(quickLaunchLink);
-    const bool pinnedUsable =
-        JoinPath(pinnedLink, kShellPathUnits, {quickLaunch, kPinnedTaskbar, shortcutName, L".lnk"}) &&
-        !HasReparsePointOnTheWay(pinnedLink);
+    UserShortcutFolders folders;
+    OpenUserShortcutFolders(quickLaunch, folders);
+    const bool named = JoinPath(linkName, kShellPathUnits, {shortcutName, L".lnk"});
+    const bool quickLaunchUsable = named && folders.quickLaunch.IsValid() &&
+                                   JoinPath(quickLaunchLink, kShellPathUnits, {quickLaunch, L"\\", linkName});
+    const bool pinnedUsable = quickLaunchUsable && folders.pinned.IsValid() &&
+                              JoinPath(pinnedLink, kShellPathUnits, {quickLaunch, kPinnedTaskbar, linkName});
+    const size_t nameLength = wcslen(linkName);
 
     if (quickLaunchUsable && PathExists(quickLaunchLink)) {
         RunTaskbarVerb(L"taskbarunpin", quickLaunchLink);
-        DeleteFileW(quickLaunchLink);
+        DeleteFileInFolder(folders.quickLaunch.Get(), linkName, nameLength);
         if (pinnedUsable && PathExists(pinnedLink)) {
             RunTaskbarVerb(L"taskbarunpin", pinnedLink);
-            DeleteFileW(pinnedLink);
+            DeleteFileInFolder(folders.pinned.Get(), linkName, nameLength);
         }
     }
-    if (quickLaunchUsable) WriteShellLink(target, quickLaunchLink, L"-e=5");
+    if (quickLaunchUsable) WriteShellLinkInFolder(target, folders.quickLaunch.Get(), linkName, L"-e=5");
 
     unsigned majorVersion = 0;
     const bool versionKnown = QueryMajorVersion(&majorVersion);
@@ -86,8 +110,8 @@ void ReplaceQuickLaunchShortcuts(const wchar_t* target, const wchar_t* shortcutN
 
     // Whatever pinning put there is replaced by the installer's own shortcut.
     if (!pinnedUsable) return;
-    DeleteFileW(pinnedLink);
-    WriteShellLink(target, pinnedLink, L"-e=5");
+    DeleteFileInFolder(folders.pinned.Get(), linkName, nameLength);
+    WriteShellLinkInFolder(target, folders.pinned.Get(), linkName, L"-e=5");
 }
 
 void ReplaceDesktopShortcut(const wchar_t* target, const wchar_t* shortcutName) {

@@ -1,177 +1,283 @@
 #include "engine/tree_removal.h"
 
-#include <windows.h>
-
 #include <cwchar>
+#include <new>
 
+#include "base/bounded_copy.h"
 #include "base/handles.h"
+#include "engine/folder_entries.h"
 #include "engine/handle_paths.h"
+#include "engine/nt_file_calls.h"
 
 namespace {
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // Others may read and write while a folder is walked, but not rename or delete it.
-constexpr DWORD kShareButDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
-constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-constexpr DWORD kNoFollow = FILE_FLAG_OPEN_REPARSE_POINT;
-// Room for at least one entry with the longest name; small, as every level of the walk has one.
-constexpr size_t kListingBytes = 2048;
-// The system's name record: its length field, then the name.
-constexpr size_t kScratchUnits = kLongPathUnits + sizeof(DWORD) / sizeof(wchar_t);
+constexpr ULONG kShareButDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
+constexpr ACCESS_MASK kWalkAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
+constexpr ULONG kAsItself = FILE_OPEN_REPARSE_POINT;
+// One listing buffer for the whole walk; one part holds many entries.
+constexpr size_t kListingBytes = 16384;
 
-// One buffer of each kind for the whole walk: each level puts its entry's name after its own folder.
-struct Walk {
-    wchar_t path[kLongPathUnits];  // the entry's path, opened
-    wchar_t name[kLongPathUnits];  // where the entry must lie below its volume's root
-    alignas(DWORD) wchar_t scratch[kScratchUnits];
-    const TreeWalkObserver* observer;
+// One folder of the walk: held, how many of its entries could not be removed (they come first
+// in every listing, as the listing's order does not change), and its path's length.
+struct Level {
+    HANDLE folder;
+    uint32_t stuck;
+    size_t pathLength;
 };
 
-// The lengths of a folder's path and name in the walk's buffers.
-struct Level {
-    size_t path;
-    size_t name;
+struct Walk {
+    Level levels[kMaxTreeDepth];
+    size_t depth = 0;
+    alignas(LONGLONG) BYTE listing[kListingBytes];
+    FolderPlace top;               // where the folder on top lies
+    wchar_t path[kLongPathUnits];  // for the observer only
+    const TreeWalkObserver* observer = nullptr;
+    unsigned long moved = 0;  // folders moved up so far, for their new names
+    TreeRemovalResult result;
 };
 
 bool IsDotEntry(const wchar_t* name, size_t length) {
     return (length == 1 && name[0] == L'.') || (length == 2 && name[0] == L'.' && name[1] == L'.');
 }
 
-// Puts '\' and entry after the folder's length units of text; the new length, or 0 when it
-// would not fit.
-size_t PutEntry(wchar_t* text, size_t length, const wchar_t* entry, size_t entryLength) {
-    const bool separator = length > 0 && text[length - 1] != L'\\';
-    const size_t end = length + (separator ? 1 : 0) + entryLength;
-    if (end >= kLongPathUnits) return 0;
-    if (separator) text[length] = L'\\';
-    wmemcpy(text + end - entryLength, entry, entryLength);
-    text[end] = L'\0';
-    return end;
+Level& Top(Walk& walk) {
+    return walk.levels[walk.depth - 1];
 }
 
-// True when the handle lies where walk.name says, that is in the folder being walked: opened
-// through a link swapped in since the listing (on a system that follows it anyway) it lies
-// elsewhere.
-bool LiesInPlace(Walk& walk, HANDLE handle) {
-    return VolumePathOf(handle, walk.scratch, kScratchUnits) && SamePath(walk.scratch, walk.name);
+void PutName(Walk& walk, size_t at, const wchar_t* name, size_t length) {
+    if (at + 1 + length >= kLongPathUnits) return;
+    walk.path[at] = L'\\';
+    wmemcpy(walk.path + at + 1, name, length);
+    walk.path[at + 1 + length] = L'\0';
 }
 
-HANDLE HoldFolder(const wchar_t* path) {
-    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | kNoFollow;
-    HANDLE folder = CreateFileW(path, kFolderAccess | DELETE, kShareButDelete, nullptr, OPEN_EXISTING, flags, nullptr);
-    if (folder != INVALID_HANDLE_VALUE) return folder;
+HANDLE OpenChild(HANDLE folder, const wchar_t* name, size_t length, ACCESS_MASK access, ULONG share, ULONG options) {
+    const EntryRequest request = {access, share, FILE_OPEN, options | kAsItself};
+    DWORD error = 0;
+    HANDLE child = OpenEntry(folder, name, length, request, error);
+    if (child != INVALID_HANDLE_VALUE || error != ERROR_ACCESS_DENIED || !(access & DELETE)) return child;
     // Without the right to delete the folder itself, what is inside may still go.
-    return CreateFileW(path, kFolderAccess, kShareButDelete, nullptr, OPEN_EXISTING, flags, nullptr);
+    const EntryRequest without = {access & ~ACCESS_MASK(DELETE), share, FILE_OPEN, options | kAsItself};
+    return OpenEntry(folder, name, length, without, error);
 }
 
-bool DeleteByHandle(HANDLE handle) {
-    FILE_DISPOSITION_INFO disposition = {TRUE};
-    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+bool Push(Walk& walk, HANDLE folder, const wchar_t* name, size_t length) {
+    const size_t at = walk.depth > 0 ? Top(walk).pathLength : wcslen(walk.path);
+    if (!PlaceOf(folder, walk.top)) return false;
+    walk.levels[walk.depth++] = {folder, 0, at + 1 + length};
+    PutName(walk, at, name, length);
+    return true;
 }
 
-// Opened without following a link, the handle is the entry itself, a link included.
-void DeleteFileEntry(Walk& walk) {
-    ScopedHandle file(CreateFileW(walk.path, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, nullptr,
-                                  OPEN_EXISTING, kNoFollow, nullptr));
-    if (file.IsValid() && LiesInPlace(walk, file.Get())) DeleteByHandle(file.Get());
-}
-
-void DeleteFolderEntry(Walk& walk, Level level, bool listedAsLink);
-
-void DeleteListedEntries(Walk& walk, const BYTE* listing, Level folder) {
-    for (;;) {
-        const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(listing);
-        const size_t length = entry->FileNameLength / sizeof(wchar_t);
-        const Level level = {PutEntry(walk.path, folder.path, entry->FileName, length),
-                             PutEntry(walk.name, folder.name, entry->FileName, length)};
-        if (!IsDotEntry(entry->FileName, length) && level.path != 0 && level.name != 0) {
-            if (entry->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                DeleteFolderEntry(walk, level, (entry->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
-            } else {
-                DeleteFileEntry(walk);
-            }
-        }
-        walk.path[folder.path] = L'\0';
-        walk.name[folder.name] = L'\0';
-        if (entry->NextEntryOffset == 0) return;
-        listing += entry->NextEntryOffset;
+// The folder on top is done: deleted when it is empty, and counted as stuck in its parent when not.
+void Pop(Walk& walk) {
+    Level& top = Top(walk);
+    const bool deleted = DeleteByHandle(top.folder);
+    CloseHandle(top.folder);
+    --walk.depth;
+    if (walk.depth == 0) return;
+    if (!deleted) ++Top(walk).stuck;
+    walk.path[Top(walk).pathLength] = L'\0';
+    if (PlaceOf(Top(walk).folder, walk.top)) return;
+    // Nothing below can be checked any more: the walk ends here, leaving the rest.
+    while (walk.depth > 1) {
+        CloseHandle(Top(walk).folder);
+        --walk.depth;
     }
 }
 
-// Empties the folder held open, listed through its handle, and marks it for deletion when the
-// handle closes; false when that cannot be asked of the handle.
-bool EmptyHeldFolder(Walk& walk, HANDLE folder, Level level) {
-    alignas(LONGLONG) BYTE listing[kListingBytes];
+// A plain entry, or a link of either kind: opened as itself and deleted when it lies here.
+bool DeleteEntry(Walk& walk, const wchar_t* name, size_t length) {
+    ScopedHandle entry(OpenChild(Top(walk).folder, name, length, DELETE | FILE_READ_ATTRIBUTES, kShareAll, 0));
+    return entry.IsValid() && LiesAt(walk.top, entry.Get(), name, length) && DeleteByHandle(entry.Get());
+}
+
+enum class Step { Removed, Stuck, Descended };
+
+// A folder as deep as the walk goes is moved, by its handle, up into the removed folder itself
+// (the walk's first level) under a new name: the walk reaches it again from there, so a tree of
+// any depth goes with a bounded number of handles. False when it cannot be moved.
+bool MoveUpToTheTop(Walk& walk, HANDLE folder) {
+    const NtFileCalls nt = NativeFileCalls();
+    if (!nt.setInformation || !nt.statusToError) return false;
+    constexpr size_t kNameUnits = 24;
+    alignas(FILE_RENAME_INFO) BYTE buffer[sizeof(FILE_RENAME_INFO) + kNameUnits * sizeof(wchar_t)] = {};
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer);
+    rename->RootDirectory = walk.levels[1].folder;
+    constexpr wchar_t kPrefix[] = L"deep-";
+    constexpr size_t kPrefixUnits = sizeof kPrefix / sizeof kPrefix[0] - 1;
+    constexpr size_t kDigits = 8;
+    static_assert(kPrefixUnits + kDigits < kNameUnits, "the new name fits");
+    wmemcpy(rename->FileName, kPrefix, kPrefixUnits);
+    rename->FileNameLength = DWORD((kPrefixUnits + kDigits) * sizeof(wchar_t));
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        unsigned long number = ++walk.moved;
+        for (size_t digit = kDigits; digit > 0; --digit, number >>= 4)
+            rename->FileName[kPrefixUnits + digit - 1] = L"0123456789abcdef"[number & 0xF];
+        IO_STATUS_BLOCK status = {};
+        const NTSTATUS result = nt.setInformation(folder, &status, rename, sizeof buffer, kFileRenameInformation);
+        if (result >= 0) return true;
+        if (nt.statusToError(result) != ERROR_ALREADY_EXISTS) return false;
+    }
+    return false;
+}
+
+Step TakeFolder(Walk& walk, const wchar_t* name, size_t length) {
+    HANDLE opened = OpenChild(Top(walk).folder, name, length, kWalkAccess | DELETE | SYNCHRONIZE, kShareButDelete,
+                              FILE_DIRECTORY_FILE);
+    ScopedHandle folder(opened);
+    if (!folder.IsValid() || !LiesAt(walk.top, folder.Get(), name, length)) return Step::Stuck;
+    // A junction or directory link opened as itself: the link goes, never what it points to.
+    if (IsLink(folder.Get())) return DeleteByHandle(folder.Get()) ? Step::Removed : Step::Stuck;
+    if (walk.depth == kMaxTreeDepth) {
+        if (MoveUpToTheTop(walk, folder.Get())) return Step::Removed;
+        ++walk.result.tooDeep;
+        return Step::Stuck;
+    }
+    if (!Push(walk, folder.Get(), name, length)) return Step::Stuck;
+    folder.Release();
+    return Step::Descended;
+}
+
+Step TakeEntry(Walk& walk, const FILE_ID_BOTH_DIR_INFO& entry) {
+    const size_t length = entry.FileNameLength / sizeof(wchar_t);
+    const bool plainFolder =
+        (entry.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !CountsAsLink(entry.FileAttributes, entry.EaSize);
+    if (plainFolder) return TakeFolder(walk, entry.FileName, length);
+    return DeleteEntry(walk, entry.FileName, length) ? Step::Removed : Step::Stuck;
+}
+
+// One pass over the folder on top: its stuck entries passed over, the others removed, until
+// one is a folder to walk into. True when the pass removed something or descended.
+bool Pass(Walk& walk) {
+    Level& top = Top(walk);
+    uint32_t seen = 0;
+    bool changed = false;
+    // Listed through a handle of its own for each pass: Wine keeps a handle's listing from its
+    // first read, which would never show a folder moved up into it since.
+    const ScopedHandle fresh(ReOpenFile(top.folder, FILE_LIST_DIRECTORY | SYNCHRONIZE, kShareAll,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
+    const HANDLE lister = fresh.IsValid() ? fresh.Get() : top.folder;
     FILE_INFO_BY_HANDLE_CLASS part = FileIdBothDirectoryRestartInfo;
-    while (GetFileInformationByHandleEx(folder, part, listing, sizeof listing)) {
+    while (GetFileInformationByHandleEx(lister, part, walk.listing, sizeof walk.listing)) {
         part = FileIdBothDirectoryInfo;
         if (walk.observer) walk.observer->listed(walk.observer->context, walk.path);
-        DeleteListedEntries(walk, listing, level);
+        for (const BYTE* at = walk.listing;;) {
+            const auto& entry = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+            const size_t length = entry.FileNameLength / sizeof(wchar_t);
+            if (!IsDotEntry(entry.FileName, length) && seen++ >= top.stuck) {
+                const Step step = TakeEntry(walk, entry);
+                if (step == Step::Descended) return true;
+                if (step == Step::Stuck) ++top.stuck;
+                changed = changed || step == Step::Removed;
+            }
+            if (entry.NextEntryOffset == 0) break;
+            at += entry.NextEntryOffset;
+        }
     }
-    return DeleteByHandle(folder);
+    return changed;
 }
 
-// walk.path names a folder entry, walk.name where it must lie. A plain folder there is held,
-// emptied and removed; anything else (a junction or link, also one swapped in since the
-// listing) is removed as a link only: RemoveDirectoryW never follows one.
-void DeleteFolderEntry(Walk& walk, Level level, bool listedAsLink) {
-    if (!listedAsLink) {
-        ScopedHandle folder(HoldFolder(walk.path));
-        const bool plain = folder.IsValid() && !IsReparsePoint(folder.Get()) && LiesInPlace(walk, folder.Get());
-        if (plain && EmptyHeldFolder(walk, folder.Get(), level)) return;
+// The walk's one record, on the heap: its buffers are too large for a thread's stack.
+class WalkRecord : NonCopyable {
+public:
+    WalkRecord() : memory_(HeapAlloc(GetProcessHeap(), 0, sizeof(Walk))) {
+        if (memory_) walk_ = new (memory_) Walk();
     }
-    RemoveDirectoryW(walk.path);
+    ~WalkRecord() {
+        if (walk_) walk_->~Walk();
+        if (memory_) HeapFree(GetProcessHeap(), 0, memory_);
+    }
+    Walk* Get() const { return walk_; }
+
+private:
+    void* memory_;
+    Walk* walk_ = nullptr;
+};
+
+TreeRemovalResult Remove(Walk& walk, HANDLE parent, const wchar_t* name, size_t nameLength,
+                         const TreeWalkObserver* observer, const wchar_t* pathForObserver) {
+    walk.observer = observer;
+    walk.path[0] = L'\0';
+    if (!PlaceOf(parent, walk.top)) return walk.result;
+    if (pathForObserver && !CopyBounded(walk.path, kLongPathUnits, pathForObserver)) walk.path[0] = L'\0';
+    // The folder itself is taken like any entry of its parent, which is not walked.
+    walk.levels[0] = {parent, 0, wcslen(walk.path)};
+    walk.depth = 1;
+    const size_t before = walk.levels[0].pathLength;
+    if (pathForObserver) {
+        // The observer's path already names the folder: its parent's length is where it ends.
+        walk.levels[0].pathLength = before >= nameLength + 1 ? before - nameLength - 1 : 0;
+    }
+    const Step first = TakeFolder(walk, name, nameLength);
+    if (first != Step::Descended) return walk.result;
+    while (walk.depth > 1) {
+        if (!Pass(walk)) Pop(walk);
+    }
+    return walk.result;
 }
 
-// Fills walk.path with the folder's path as the system resolves its parent and walk.name with
-// where it lies below its volume's root: a link above the folder is the caller's choice, the
-// folder itself is checked like every entry. False when there is nothing to walk.
-bool PlaceOfFolder(const wchar_t* folder, Walk& walk, Level& level) {
-    wchar_t* full = walk.scratch;
-    const DWORD fullLength = GetFullPathNameW(folder, kLongPathUnits, full, nullptr);
+}  // namespace
+
+TreeRemovalResult RemoveTreeInFolder(HANDLE parent, const wchar_t* name, size_t nameLength,
+                                     const TreeWalkObserver* observer, const wchar_t* pathForObserver) {
+    const WalkRecord record;
+    if (!record.Get()) return TreeRemovalResult();
+    return Remove(*record.Get(), parent, name, nameLength, observer, pathForObserver);
+}
+
+namespace {
+
+// The folder's full path split into its parent, opened as the system resolves it, and its name.
+struct PlacedFolder {
+    ScopedHandle parent;
+    wchar_t full[kLongPathUnits];
+    size_t nameStart = 0;
+    size_t nameLength = 0;
+};
+
+bool PlaceFolder(const wchar_t* folder, PlacedFolder& placed) {
+    const DWORD fullLength = GetFullPathNameW(folder, kLongPathUnits, placed.full, nullptr);
     if (fullLength == 0 || fullLength >= kLongPathUnits) return false;
     size_t end = fullLength;
-    while (end > 0 && (full[end - 1] == L'\\' || full[end - 1] == L'/')) --end;
+    while (end > 0 && (placed.full[end - 1] == L'\\' || placed.full[end - 1] == L'/')) --end;
     size_t nameStart = end;
-    while (nameStart > 0 && full[nameStart - 1] != L'\\' && full[nameStart - 1] != L'/') --nameStart;
+    while (nameStart > 0 && placed.full[nameStart - 1] != L'\\' && placed.full[nameStart - 1] != L'/') --nameStart;
     if (nameStart == 0 || nameStart == end) return false;  // a root is never a folder to remove
-
-    wchar_t name[MAX_PATH];
-    const size_t nameLength = end - nameStart;
-    if (nameLength >= MAX_PATH) return false;
-    wmemcpy(name, full + nameStart, nameLength);
-    full[nameStart] = L'\0';
-    ScopedHandle parent(CreateFileW(full, FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!parent.IsValid() || !FinalPathOf(parent.Get(), walk.path, kLongPathUnits) ||
-        !VolumePathOf(parent.Get(), walk.name, kLongPathUnits)) {
-        return false;
-    }
-    level.path = PutEntry(walk.path, wcslen(walk.path), name, nameLength);
-    level.name = PutEntry(walk.name, wcslen(walk.name), name, nameLength);
-    return level.path != 0 && level.name != 0;
+    placed.full[end] = L'\0';
+    placed.nameStart = nameStart;
+    placed.nameLength = end - nameStart;
+    const wchar_t kept = placed.full[nameStart];
+    placed.full[nameStart] = L'\0';
+    placed.parent.Reset(CreateFileW(placed.full,
+                                    FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    placed.full[nameStart] = kept;
+    return placed.parent.IsValid();
 }
 
 }  // namespace
 
 void DeleteDirectoryTree(const wchar_t* folder, const TreeWalkObserver* observer) {
-    Walk walk;
-    walk.observer = observer;
     wchar_t current[MAX_PATH];
     const DWORD currentLength = GetCurrentDirectoryW(MAX_PATH, current);
     const bool restorable = currentLength > 0 && currentLength < MAX_PATH;
-    Level level = {};
-    if (PlaceOfFolder(folder, walk, level)) {
-        const DWORD attributes = GetFileAttributesW(walk.path);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    {
+        PlacedFolder placed;
+        if (PlaceFolder(folder, placed)) {
             // The current directory would keep a folder of the tree open; "C:" alone would name
             // the current directory itself whenever that lies on drive C.
             SetCurrentDirectoryW(L"C:\\");
-            DeleteFolderEntry(walk, level, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+            RemoveTreeInFolder(placed.parent.Get(), placed.full + placed.nameStart, placed.nameLength, observer,
+                               placed.full);
         }
     }
     // Callers may still resolve relative paths against the current directory they had.
     if (restorable) SetCurrentDirectoryW(current);
 }
 
-void DeleteDirectoryTree(const wchar_t* folder) { DeleteDirectoryTree(folder, nullptr); }
+void DeleteDirectoryTree(const wchar_t* folder) {
+    DeleteDirectoryTree(folder, nullptr);
+}

@@ -7,6 +7,7 @@
 
 #include "base/code_page.h"
 #include "base/handles.h"
+#include "engine/folder_entries.h"
 #include "engine/build_settings.h"
 #include "engine/file_system.h"
 #include "engine/folder_membership.h"
@@ -124,17 +125,20 @@ void CleanPreviousRegistration(const wchar_t* wideInstallDir) {
     RemoveUninstallKeys(id, wideInstallDir);
 }
 
-void WriteUninstallData(const wchar_t* wideInstallDir) {
+void WriteUninstallData(const wchar_t* wideInstallDir, HANDLE installFolder) {
     InstallLog log(InstallLog::Mode::Truncate);
     wchar_t path[kDataFileUnits];
     if (!JoinPath(path, kDataFileUnits, {wideInstallDir, L"\\uninstall.dat"})) return;
+    // Reached through the held folder: a link or a file of other names planted at the name is
+    // replaced by a new file, or, held open by someone, left alone; never written through.
+    constexpr wchar_t kName[] = L"uninstall.dat";
+    constexpr size_t kNameLength = sizeof kName / sizeof kName[0] - 1;
     if (PathExists(path)) {
         log.WriteLine("path file exit");
-        DeleteFileW(path);
+        DeleteFileInFolder(installFolder, kName, kNameLength);
     }
-    ScopedHandle file(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    const DWORD error = GetLastError();
+    DWORD error = ERROR_INVALID_HANDLE;
+    ScopedHandle file(installFolder ? CreateFileInFolder(installFolder, kName, kNameLength, error) : INVALID_HANDLE_VALUE);
     log.WriteLine(path);
     if (!file.IsValid()) {
         log.WriteLine("open failed");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
 
 #include "engine/uninstall_data_layout.h"
@@ -12,7 +14,7 @@ size_t BuildUninstallData(char* out, size_t outSize);
 // Install-job steps, over the wide install directory ('\' separators, shorter than kInstallDirSize; a
 // longer one is passed over).
 void CleanPreviousRegistration(const wchar_t* wideInstallDir);
-void WriteUninstallData(const wchar_t* wideInstallDir);
+void WriteUninstallData(const wchar_t* wideInstallDir, HANDLE installFolder);
 // Deletes the all-users desktop shortcuts named by the previous-installation file in the wide
 // final form of the install directory. The file lies in a folder others may write to: an entry
 // goes only when it is a shell link whose target lies in this install directory.

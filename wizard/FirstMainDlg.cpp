@@ -9,9 +9,9 @@
 #include "base/code_page.h"
 #include "engine/build_settings.h"
 #include "engine/edition.h"
-#include "engine/file_system.h"
-#include "engine/install_dir_forms.h"
 #include "engine/drive_install_space.h"
+#include "engine/held_install_folder.h"
+#include "engine/install_dir_judge.h"
 #include "engine/install_space.h"
 #include "engine/process_launch.h"
 #include "engine/running_product.h"
@@ -41,11 +41,6 @@ constexpr UINT kIdAgreement = 2005;
 constexpr UINT kIdInstallPath = 2012;
 constexpr DWORD kControlStyle = WS_CHILD | SS_NOTIFY;  // shown once all exist
 constexpr size_t kUrlUnits = 2048;
-
-// A root, for instance from a stored install location, would have the job remove stale folders
-// there; so would a relative one that climbs to a root, and the wizard has no current directory
-// of the user's to resolve one against.
-bool IsInstallableDirectory(const char* dir) { return IsFullyQualified(dir) && !DirectoryNamesARoot(dir); }
 
 }  // namespace
 
@@ -149,19 +144,24 @@ bool FirstMainDlg::ConsentGiven() const { return consent_.FrameIndex() == 1; }
 void FirstMainDlg::FastInstall() {
     InstallRequest request;
     if (!request.Taken()) return;
-    wchar_t wideDir[kInstallDirSize];
-    if (!NarrowToWide(rememberedDir_, wideDir, kInstallDirSize)) wideDir[0] = L'\0';
+    // A stored install location may be a root, a link or anything else: judged like any directory.
+    char judged[kInstallDirSize];
+    std::memcpy(judged, rememberedDir_, kInstallDirSize);
+    wchar_t wideDir[kInstallDirSize] = L"";
 
     if (RunningProductRefusedToClose()) std::exit(0);
     if (!ConsentGiven()) return CCommonDlg::ShowMessage(kConsentMissingText);
-    if (wideDir[0] == L'\0' || !IsInstallableDirectory(rememberedDir_) || !DriveIsReady(wideDir) ||
-        !CreatePathDirectories(wideDir))
+    if (JudgeAndHoldInstallDir(judged, kInstallDirSize) != DirVerdict::Accepted ||
+        !NarrowToWide(judged, wideDir, kInstallDirSize))
         return CCommonDlg::ShowMessage(kPathMissingText);
     const uint64_t needed = EditionInstallSpace(wideDir);
-    if (double(DriveFreeMegabytes(wideDir)) < BytesAsMegabytes(needed)) return CCommonDlg::ShowDiskSpaceMessage(needed);
+    if (double(DriveFreeMegabytes(wideDir)) < BytesAsMegabytes(needed)) {
+        LetGoOfInstallFolder();  // nothing written: the folder made for the check goes again
+        return CCommonDlg::ShowDiskSpaceMessage(needed);
+    }
 
     request.Start();
-    std::memcpy(gInstallSettings.installDir, rememberedDir_, kInstallDirSize);
+    std::memcpy(gInstallSettings.installDir, judged, kInstallDirSize);
     ReportInstallEvent(kBuildSettings.quickInstallReport);
     gInstallSettings.autoRun = false;
     StartFade(skin::kTimerFadeOut);

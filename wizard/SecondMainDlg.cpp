@@ -10,6 +10,8 @@
 #include "engine/build_settings.h"
 #include "engine/file_system.h"
 #include "engine/drive_install_space.h"
+#include "engine/held_install_folder.h"
+#include "engine/install_dir_judge.h"
 #include "engine/install_space.h"
 #include "engine/install_settings.h"
 #include "skin/AccessibleWindow.h"
@@ -41,21 +43,25 @@ constexpr COLORREF kPathBoxText = RGB(41, 57, 85);
 // The painted label "安装到:" without its colon, as a reader names the box.
 constexpr wchar_t kPathBoxName[] = L"安装到";
 
-// The system and the user, asked about the path as it was typed.
+// The system and the user, asked about the path as it was typed; the folder is made and held in
+// the full form the judge gives the checked directory, which then replaces it.
 class TypedPathProbe : public PathProbe {
 public:
-    explicit TypedPathProbe(const wchar_t* typed) : typed_(typed) {}
+    TypedPathProbe(const wchar_t* typed, char (&dir)[kInstallDirSize]) : typed_(typed), dir_(dir) {}
     bool Exists() override { return PathExists(typed_); }
     bool ConfirmOverwrite() override {
         CCommonDlg question(kExistingFolderQuestion, kMessageYesNo);
         return question.Show(GetActiveWindow()) == kAnswerYes;
     }
     // A drive that does not exist or is not ready has no folders to make: the path message.
-    bool CreateFolders() override { return DriveIsReady(typed_) && CreatePathDirectories(typed_); }
+    bool CreateFolders() override {
+        return DriveIsReady(typed_) && JudgeAndHoldInstallDir(dir_, kInstallDirSize) == DirVerdict::Accepted;
+    }
     float FreeMegabytes() override { return DriveFreeMegabytes(typed_); }
 
 private:
     const wchar_t* typed_;
+    char (&dir_)[kInstallDirSize];
 };
 
 // The folder browser's answer, given back to the shell's allocator.
@@ -201,12 +207,13 @@ void SecondMainDlg::Install(PathTrigger trigger) {
     GetWindowTextW(pathEdit_, typed, kInstallDirSize);
     if (!WideToNarrow(typed, dir_, kInstallDirSize)) dir_[0] = '\0';
 
-    TypedPathProbe probe(typed);
+    TypedPathProbe probe(typed, dir_);
     const uint64_t needed = EditionInstallSpace(typed);
     const PathVerdict verdict =
         ValidateCustomPath(trigger, dir_, kInstallDirSize, float(BytesAsMegabytes(needed)), probe);
-    if (verdict == PathVerdict::kDiskSpace) return CCommonDlg::ShowDiskSpaceMessage(needed);
     if (verdict != PathVerdict::kAccepted) {
+        LetGoOfInstallFolder();  // a folder made for the checks goes again when one refuses
+        if (verdict == PathVerdict::kDiskSpace) return CCommonDlg::ShowDiskSpaceMessage(needed);
         if (const wchar_t* message = CustomPathMessage(trigger, verdict)) CCommonDlg::ShowMessage(message);
         return;
     }

@@ -39,10 +39,10 @@ bool HasIllegalCharacters(const char* dir, size_t size) {
 
 // A drive letter's path below its root: "X:\" followed by a folder. The root itself is refused
 // in every form ("C:\.", "C:\ ", "C:\Windows\.."), as the job would remove its stale folders
-// there.
+// there, and so is a name ending in a dot ("C:\Games\..."), which names the parent for some calls.
 bool IsDrivePath(const char* dir, size_t size) {
     return BoundedLength(dir, size) > kFirstCheckedByte && dir[1] == ':' && dir[2] == '\\' &&
-           !DirectoryNamesARoot(dir);
+           !DirectoryNamesARoot(dir) && !DirectoryHasDotName(dir);
 }
 
 PathVerdict CheckInstallButton(char* dir, size_t size, float needed, PathProbe& probe) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/install_dir_check.h"
+#include "engine/install_dir_check.h"
 #include "engine/install_dir_forms.h"
 #include "engine/path_table.h"
 #include "fuzz/support/fuzz_fields.h"
@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!wide.empty());
         const size_t length = strnlen(out.data(), outSize);
         FUZZ_CHECK(length < outSize);
-        FUZZ_CHECK(std::strchr(out.data(), '?') == nullptr);
+        // A '?' only as the device prefix's mark.
+        const char* mark = std::strchr(out.data(), '?');
+        FUZZ_CHECK(mark == nullptr || (mark == out.data() + 2 && std::strchr(mark + 1, '?') == nullptr));
         FUZZ_CHECK(CheckNarrowInstallDir(out.data(), longest) == DirVerdict::Accepted);
     }
     return 0;

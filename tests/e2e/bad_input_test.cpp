@@ -102,13 +102,14 @@ TEST(BadEnvironment, TemporaryFolderCodePage936CannotName) {
     EXPECT_TRUE(HoldsTheProduct(dir));
 }
 
-TEST(BadCommandLine, CharactersCodePage936CannotHoldBecomeSpaces) {
+// A character code page 936 cannot hold would name another folder (as a trailing space, the
+// parent): refused before anything is written.
+TEST(BadCommandLine, CharactersCodePage936CannotHoldAreRefused) {
     const fs::path root = kRoot / L"cp936";
     RemoveTree(root);
     // Thai and Arabic next to a character code page 936 holds.
-    ASSERT_EQ(2u, RunSetup({L"/s", L"x", (root / L"a\u0e01b\u0627c\u6e38").wstring(), L"0", L"0"}).exitCode);
-    EXPECT_TRUE(HoldsTheProduct(root / L"a b c\u6e38"));
-    EXPECT_EQ(1, std::distance(fs::directory_iterator(root), fs::directory_iterator()));
+    EXPECT_EQ(87u, RunSetup({L"/s", L"x", (root / L"a\u0e01b\u0627c\u6e38").wstring(), L"0", L"0"}).exitCode);
+    EXPECT_FALSE(fs::exists(root));
 }
 
 // A relative directory is resolved against the current directory once: it lands below it, also
@@ -146,11 +147,11 @@ TEST(BadCommandLine, RelativeDirectoryLandsBelowTheCurrentDirectory) {
     EXPECT_EQ(Lower(d), Lower(product.workingDir));
 }
 
-// A share that cannot be reached: nothing is written, nothing appears on the local drive, and
-// the job still runs every step, then says the install did not complete.
-TEST(BadCommandLine, UnreachableUncPathCompletesWithoutWritingFiles) {
+// A share that cannot be reached: its folder cannot be made and held, so the directory is
+// refused before anything is written; nothing appears on the local drive.
+TEST(BadCommandLine, UnreachableUncPathIsRefused) {
     RemoveTree(L"C:\\vt-nohost");
-    EXPECT_EQ(1603u, RunSetup({L"/verysilent", L"x", L"\\\\vt-nohost\\share\\vemtar", L"0", L"0"}).exitCode);
+    EXPECT_EQ(87u, RunSetup({L"/verysilent", L"x", L"\\\\vt-nohost\\share\\vemtar", L"0", L"0"}).exitCode);
     EXPECT_FALSE(fs::exists(L"C:\\vt-nohost"));
     EXPECT_FALSE(fs::exists(L"C:\\share"));
     EXPECT_FALSE(fs::exists(fs::current_path() / L"vt-nohost"));

@@ -81,10 +81,6 @@ TEST(SilentInstall, DirectoryFormsLandInTheSameFolder) {
         {L"C:\\vt-e2e\\forms\\trailing\\", kRoot / L"forms" / L"trailing"},
         // A separator after a double-byte character is a separator.
         {L"C:\\vt-e2e\\forms\\\u6e38\u620f\\x", kRoot / L"forms" / L"\u6e38\u620f" / L"x"},
-        // A character code page 936 cannot hold becomes a space.
-        {L"C:\\vt-e2e\\forms\\a\u0e01b", kRoot / L"forms" / L"a b"},
-        // So does one with a look-alike in code page 936 (superscript two, not '2').
-        {L"C:\\vt-e2e\\forms\\x\u00b2y", kRoot / L"forms" / L"x y"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.installed.string());
@@ -92,6 +88,12 @@ TEST(SilentInstall, DirectoryFormsLandInTheSameFolder) {
         EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / L"vemtar.exe"), ReadBytes(c.installed / L"vemtar.exe")));
         EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / L"data" / L"games" / L"lol.dat"),
                               ReadBytes(c.installed / L"data" / L"games" / L"lol.dat")));
+    }
+    // A character code page 936 cannot hold, also one it has a look-alike for (superscript two,
+    // not '2'), would name another folder: refused, nothing made.
+    for (const wchar_t* lost : {L"C:\\vt-e2e\\forms\\lost\\a\u0e01b", L"C:\\vt-e2e\\forms\\lost\\x\u00b2y"}) {
+        EXPECT_EQ(87u, RunSetup({L"/verysilent", L"x", lost}).exitCode);
+        EXPECT_FALSE(fs::exists(kRoot / L"forms" / L"lost"));
     }
 }
 

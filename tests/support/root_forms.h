@@ -20,10 +20,18 @@ inline const char* const kRoots[] = {
 };
 
 inline const char* const kFolders[] = {
-    "D:\\Games", "C:\\Games\\..\\vemtar", "C:\\...", "C:\\.vemtar", "C:\\..\\x", "\\\\server\\share\\vemtar",
+    "D:\\Games", "C:\\Games\\..\\vemtar", "C:\\.vemtar", "C:\\..\\x", "\\\\server\\share\\vemtar",
     "\\\\?\\C:\\vemtar", "\\\\.\\C:\\vemtar", "\\\\?\\UNC\\server\\share\\vemtar",
     // A '\' that is the second byte of a double-byte character is no separator.
     "D:\\\xD3\x5C",
+};
+
+// Names that end in a dot, which Windows resolves to the parent for some calls and not for
+// others, and "." or ".." after a device prefix, where resolution climbs past the drive: refused.
+inline const char* const kDotNames[] = {
+    "C:\\...", "C:\\Games\\...", "C:\\Games\\x.", "C:\\Games.\\x", "C:\\Games\\x. ",
+    "\\\\.\\C:\\..\\C:\\", "\\\\.\\C:\\x\\..\\..\\C:\\", "\\\\.\\C:\\..\\D:\\x",
+    "\\\\?\\C:\\x\\.\\y", "\\\\?\\UNC\\server\\share\\..\\other\\x",
 };
 
 }  // namespace root_forms

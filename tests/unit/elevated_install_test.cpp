@@ -53,6 +53,26 @@ TEST(StartsThroughUserShell, OnlyAnElevatedProcessBesideAnUnelevatedShell) {
     }
 }
 
+// The product is started only where a user's desktop can be; there as before: through an
+// unelevated shell for an elevated installer, else directly.
+TEST(ProductStart, NeverWhereNoUsersDesktopIs) {
+    struct Case {
+        bool userDesktop, processElevated, shellFound, shellElevated;
+        ProductStart start;
+    } cases[] = {
+        {false, true, false, false, ProductStart::NotAtAll},  // SYSTEM in session 0, a service
+        {false, false, false, false, ProductStart::NotAtAll},
+        {true, true, true, false, ProductStart::ThroughUserShell},
+        {true, true, true, true, ProductStart::Directly},
+        {true, false, true, false, ProductStart::Directly},
+        {true, true, false, false, ProductStart::Directly},  // a shell whose token cannot be read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.userDesktop << c.processElevated << c.shellFound << c.shellElevated);
+        EXPECT_EQ(c.start, DecideProductStart(c.userDesktop, {c.processElevated, c.shellFound, c.shellElevated}));
+    }
+}
+
 std::wstring SidText(PSID sid) {
     wchar_t* text = nullptr;
     if (!ConvertSidToStringSidW(sid, &text)) return L"?";

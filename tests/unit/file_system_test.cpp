@@ -10,10 +10,12 @@
 
 #include "base/handles.h"
 #include "engine/file_system.h"
+#include "engine/held_install_folder.h"
 #include "engine/install_log.h"
 #include "engine/install_outcome.h"
 #include "engine/path_table.h"
 #include "engine/payload_extraction.h"
+#include "engine/shell_link.h"
 #include "engine/tree_removal.h"
 #include "support/unix_link.h"
 #include "unit/fresh_folder.h"
@@ -298,3 +300,33 @@ TEST(InstallOutcome, AManifestEntryCountsOnce) {
     EXPECT_EQ(DWORD(ERROR_FILE_INVALID), CurrentInstallOutcome().firstError);
     ResetInstallOutcome();
 }
+
+namespace {
+
+// A per-user shortcut folder is opened once as itself and held: it cannot be renamed (and a link
+// put in its place) while the shortcut is written through its handle, the shortcut has the bytes
+// the shell's own save gives, and a folder that is a link, or lies below one, is not opened.
+TEST(PerUserShortcutFolder, HeldWhileItsShortcutIsWrittenAndNeverALink) {
+    const fs::path base = FreshFolder(L"per-user");
+    const fs::path folder = base / L"Quick Launch";
+    fs::create_directories(folder);
+    const wchar_t target[] = L"C:\\vt-unit\\My Games\\vemtar\\vemtar.exe";
+    WriteShellLink(target, (base / L"by-path.lnk").c_str(), L"-e=5");
+
+    ScopedHandle held(OpenRealFolder(folder.c_str()));
+    ASSERT_TRUE(held.IsValid());
+    EXPECT_FALSE(MoveFileW(folder.c_str(), (base / L"moved").c_str()));
+    WriteShellLinkInFolder(target, held.Get(), L"held.lnk", L"-e=5");
+    held.Close();
+    EXPECT_EQ(ReadAll(base / L"by-path.lnk"), ReadAll(folder / L"held.lnk"));
+    EXPECT_FALSE(ReadAll(folder / L"held.lnk").empty());
+
+    ASSERT_TRUE(e2e::MakeUnixLink(base / L"linked", folder));
+    EXPECT_FALSE(ScopedHandle(OpenRealFolder((base / L"linked").c_str())).IsValid());
+    fs::create_directories(folder / L"below");
+    EXPECT_FALSE(ScopedHandle(OpenRealFolder((base / L"linked" / L"below").c_str())).IsValid());
+    EXPECT_TRUE(ScopedHandle(OpenRealFolder((folder / L"below").c_str())).IsValid());
+    EXPECT_TRUE(e2e::RemoveUnixPath(base / L"linked"));
+}
+
+}  // namespace

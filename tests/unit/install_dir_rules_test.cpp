@@ -9,8 +9,8 @@
 
 #include "../support/root_forms.h"
 #include "app/default_install_dir.h"
-#include "app/install_dir_check.h"
-#include "app/resolved_install_dir.h"
+#include "engine/install_dir_check.h"
+#include "engine/install_dir_judge.h"
 #include "base/code_page.h"
 #include "engine/install_dir_forms.h"
 
@@ -213,11 +213,8 @@ TEST(InstallDirCheck, RootsAreRefusedInEveryForm) {
     for (const char* root : root_forms::kRoots) {
         EXPECT_EQ(DirVerdict::Root, CheckNarrowInstallDir(root, 43)) << root;
         EXPECT_TRUE(DirectoryNamesARoot(root)) << root;
-        // On the command line a '?' is blanked first, which takes "\\?\" out of the device
-        // namespace: "\\ \GLOBALROOT\..." is a share on a server that cannot exist.
-        if (std::strchr(root, '?')) continue;
         ASSERT_TRUE(NarrowToWide(root, wide, 260));
-        EXPECT_EQ(DirVerdict::Root, AcceptResolvedDirectoryArgument(wide, out, sizeof out, 43)) << root;
+        EXPECT_EQ(DirVerdict::Root, JudgeDirectoryArgument(wide, out, sizeof out)) << root;
     }
     for (const char* folder : root_forms::kFolders) {
         EXPECT_EQ(DirVerdict::Accepted, CheckNarrowInstallDir(folder, 43)) << folder;
@@ -229,6 +226,20 @@ TEST(InstallDirCheck, RootsAreRefusedInEveryForm) {
         EXPECT_EQ(DirVerdict::Accepted, CheckNarrowInstallDir(relative, 43)) << relative;
         EXPECT_FALSE(IsFullyQualified(relative)) << relative;
     }
+}
+
+// A name ending in a dot, and "." or ".." after a device prefix, are refused in every form the
+// checks receive: the narrow default, the wide argument and the wizard's rule.
+TEST(InstallDirCheck, DotNamesAreRefused) {
+    char out[260];
+    wchar_t wide[260];
+    for (const char* dots : root_forms::kDotNames) {
+        EXPECT_EQ(DirVerdict::DotName, CheckNarrowInstallDir(dots, 43)) << dots;
+        EXPECT_TRUE(DirectoryHasDotName(dots)) << dots;
+        ASSERT_TRUE(NarrowToWide(dots, wide, 260));
+        EXPECT_EQ(DirVerdict::DotName, JudgeDirectoryArgument(wide, out, sizeof out)) << dots;
+    }
+    for (const char* folder : root_forms::kFolders) EXPECT_FALSE(DirectoryHasDotName(folder)) << folder;
 }
 
 // A relative directory is resolved against the current directory once, before the checks: one
@@ -253,17 +264,19 @@ TEST(InstallDirCheck, RelativeDirectoriesAreResolvedFirst) {
         {L"..", DirVerdict::Accepted, "C:\\vt-unit-cwd"},
         {L"C:x", DirVerdict::Accepted, "C:\\vt-unit-cwd\\b\\x"},
         {L"\\vemtar", DirVerdict::Accepted, "C:\\vemtar"},
-        {L"D:\\Games\\..\\vemtar", DirVerdict::Accepted, "D:\\Games\\..\\vemtar"},  // as given
+        // A full path is resolved too: the job then names one folder in every step.
+        {L"D:\\Games\\..\\vemtar", DirVerdict::Accepted, "D:\\vemtar"},
+        {L"D:\\Games\\.\\vemtar\\", DirVerdict::Accepted, "D:\\Games\\vemtar\\"},
     };
     for (const Case& c : cases) {
         char out[260] = {};
-        EXPECT_EQ(c.verdict, AcceptResolvedDirectoryArgument(c.dir, out, sizeof out, 43)) << c.dir;
+        EXPECT_EQ(c.verdict, JudgeDirectoryArgument(c.dir, out, sizeof out)) << c.dir;
         if (c.verdict == DirVerdict::Accepted) {
             EXPECT_STREQ(c.accepted, out);
         }
         char narrow[260] = {};
         ASSERT_TRUE(WideToNarrow(c.dir, narrow, sizeof narrow));
-        EXPECT_EQ(c.verdict, CheckResolvedInstallDir(narrow, sizeof narrow, 43)) << c.dir;
+        EXPECT_EQ(c.verdict, JudgeInstallDir(narrow, sizeof narrow)) << c.dir;
         if (c.verdict == DirVerdict::Accepted) {
             EXPECT_STREQ(c.accepted, narrow);
         }
@@ -284,12 +297,15 @@ TEST(InstallDirCheck, WideArguments) {
 
     ASSERT_EQ(DirVerdict::Accepted, AcceptDirectoryArgument(L"D:\\\u6e38\u620f\\x", out, sizeof out, 43));
     EXPECT_STREQ("D:\\\xD3\xCE\xCF\xB7\\x", out);
-    // A character code page 936 cannot hold arrives as '?' and is blanked.
-    ASSERT_EQ(DirVerdict::Accepted, AcceptDirectoryArgument(L"D:\\a\u0e01b", out, sizeof out, 43));
-    EXPECT_STREQ("D:\\a b", out);
-    // Also one the system would otherwise give a look-alike for: superscript two, Y acute.
-    ASSERT_EQ(DirVerdict::Accepted, AcceptDirectoryArgument(L"D:\\x\u00b2y\u00dd", out, sizeof out, 43));
-    EXPECT_STREQ("D:\\x y ", out);
+    // A character code page 936 cannot hold is refused, never blanked: as a space at the end it
+    // would be trimmed and name the parent. So is one the system gives a look-alike for
+    // (superscript two, Y acute), and a '?' typed anywhere but in the device prefix.
+    for (const wchar_t* lost : {L"D:\\a\u0e01b", L"D:\\Games\\\uac8c\uc784", L"D:\\x\u00b2y\u00dd"})
+        EXPECT_EQ(DirVerdict::LostCharacter, AcceptDirectoryArgument(lost, out, sizeof out, 43)) << lost;
+    for (const wchar_t* mark : {L"D:\\Games\\?", L"D:\\a?b", L"\\\\.\\?\\x", L"?\\\\C:\\x"})
+        EXPECT_EQ(DirVerdict::ForbiddenCharacter, AcceptDirectoryArgument(mark, out, sizeof out, 43)) << mark;
+    ASSERT_EQ(DirVerdict::Accepted, AcceptDirectoryArgument(L"\\\\?\\D:\\x", out, sizeof out, 43));
+    EXPECT_STREQ("\\\\?\\D:\\x", out);
 }
 
 // Directory arguments by length and form: the caller's buffer is never written past, and
@@ -308,7 +324,7 @@ TEST(InstallDirCheck, ArgumentsByLengthAndForm) {
         {base + std::wstring(997, L'a'), DirVerdict::TooLong, ""},           // 1000 bytes
         {L"games\\vemtar", DirVerdict::Accepted, "games\\vemtar"},
         {L"\\\\server\\share\\vemtar", DirVerdict::Accepted, "\\\\server\\share\\vemtar"},
-        {L"D:\\a\u0e01b\u0627c", DirVerdict::Accepted, "D:\\a b c"},
+        {L"D:\\a\u0e01b\u0627c", DirVerdict::LostCharacter, ""},
     };
     for (const Case& c : cases) {
         char out[261];

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <cwchar>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "../support/root_forms.h"
@@ -120,9 +122,12 @@ TEST(CustomInstallValidation, TableOfPaths) {
 }
 
 // Every form of a root, typed with either trigger, is refused before any folder is made, also
-// after yes to the existing-folder question: the job would remove its stale folders there.
+// after yes to the existing-folder question: the job would remove its stale folders there. So is
+// a name ending in a dot, which names the parent for some calls.
 TEST(CustomInstallValidation, RootsAreRefusedInEveryFormBeforeAnyFolderIsMade) {
-    for (const char* root : root_forms::kRoots) {
+    std::vector<const char*> refused(std::begin(root_forms::kRoots), std::end(root_forms::kRoots));
+    refused.insert(refused.end(), std::begin(root_forms::kDotNames), std::end(root_forms::kDotNames));
+    for (const char* root : refused) {
         for (const PathTrigger trigger : {kButton, kEnter}) {
             char dir[260] = {};
             std::strcpy(dir, root);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/default_install_dir_rules.h"
-#include "app/install_dir_check.h"
+#include "engine/install_dir_check.h"
 #include "engine/edition.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"

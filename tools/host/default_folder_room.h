@@ -7,7 +7,7 @@
 // default folder refuses (exit code 87) a payload whose longest path does not fit under it, so a
 // tree with such a path must not build. The answer comes from the program's own rules, compiled
 // here: the default folder's expansion (app/default_install_dir_rules.h) and the directory check
-// the silent modes apply to it (app/install_dir_check.h), so the two can never disagree.
+// the silent modes apply to it (engine/install_dir_check.h), so the two can never disagree.
 struct DefaultFolderRoom {
     std::string folder;        // the longest expanded default folder, as Windows shows it
     size_t longestPathBytes;   // the longest payload path (code page 936 bytes) it accepts
