@@ -17,10 +17,9 @@ namespace {
 const fs::path kRoot = L"C:\\vt-keys";
 const std::wstring kUninstallKey =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vemtar_zi2\u4e13\u7248";
-// The Enter check's own illegal-characters text ("一下字符"; the install button's says "以下").
-const wchar_t kIllegalPathEnterText[] = L"\u5b89\u88c5\u8def\u5f84\u5b58\u5728\u975e\u6cd5\u5b57\u7b26\u4e32\n"
-                                        L"\u8def\u5f84\u540d\u79f0\u4e2d\u4e0d\u80fd\u5305\u542b\u4e00\u4e0b\u5b57\u7b26\n"
-                                        L"/ : * ? \" < > |";
+// The custom-install window's path message ("安装路径不存在\n请重新设置安装路径").
+const wchar_t kPathMissingAgainText[] = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n"
+                                        L"\u8bf7\u91cd\u65b0\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";
 
 // The controls, by id.
 constexpr int kChangePath = 2003;  // welcome window
@@ -210,7 +209,10 @@ TEST_F(WizardKeys, EachKeyDoesWhatTheFocusedControlSays) {
                 const HWND message =
                     WaitForWindow([&] { return FindMarkedWindowOf(setup.ProcessId(), kMessageProperty); }, 10000);
                 ASSERT_NE(nullptr, message);
-                EXPECT_EQ(kIllegalPathEnterText, MessageText(message));
+                // The Enter check asks whether the folders can be made before it looks at the
+                // characters, and a folder with a '|' cannot be: its path message, where the
+                // install button's check would have named the characters.
+                EXPECT_EQ(kPathMissingAgainText, MessageText(message));
                 ExpectDialogIgnoresEnterAndEscape(message);
                 SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(dir_.c_str()));
                 break;

@@ -134,9 +134,14 @@ HWND FindOwnedWindow(HWND owner) {
 }
 
 bool HasTaskbarButton(HWND window) {
+    // The shell's rule for a visible top-level window: a button when it asks for one, or when it is
+    // neither owned nor a tool window (an owned window without the style, such as one owned by a
+    // hidden window, has none). The wizard's owner is whatever window was active, which may be none.
     // (Wine answers WM_GETICON from another process with no icon, also for a window that has
     // one: the icons are checked in the window layer's own tests.)
-    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0 && GetWindow(window, GW_OWNER) != nullptr;
+    const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (exStyle & WS_EX_APPWINDOW) return true;
+    return GetWindow(window, GW_OWNER) == nullptr && !(exStyle & WS_EX_TOOLWINDOW);
 }
 
 HWND WaitForWindow(const std::function<HWND()>& probe, DWORD timeoutMs, ProgressObserver* observer) {
