@@ -56,6 +56,21 @@ for arch in i686 x86_64; do
     tree="$(find "$build/$arch/sample-tree" -type f -printf '%s\n' | awk '{s += $1} END {print s}')"
     check "$arch: payload bytes equal the sample tree ($bytes)" "$([ "$bytes" = "$tree" ] && echo yes)"
     check "$arch: reporter resource EXE 3001" "$(echo "$resources" | grep -Eq '^EXE 3001 ' && echo yes)"
+    # The image as the loader sees it: sections page-aligned in the file (Wine then maps the image
+    # instead of reading all of it before the program starts), the resources read-only (a writable
+    # section costs every started process a copy of the payload's page tables), a valid checksum.
+    read -r alignment rsrc_flags checksum_ok < <(/usr/bin/python3 - "$exe" <<'PY'
+import sys, pefile
+pe = pefile.PE(sys.argv[1], fast_load=True)
+rsrc = [s for s in pe.sections if s.Name.rstrip(b"\0") == b".rsrc"]
+print(hex(pe.OPTIONAL_HEADER.FileAlignment), hex(rsrc[0].Characteristics) if rsrc else "none",
+      "yes" if pe.OPTIONAL_HEADER.CheckSum == pe.generate_checksum() else "no")
+PY
+)
+    check "$arch: file alignment 0x1000 ($alignment)" "$([ "$alignment" = 0x1000 ] && echo yes)"
+    check "$arch: resources mapped read-only (.rsrc $rsrc_flags)" \
+        "$([ "$rsrc_flags" != none ] && [ $(( rsrc_flags & 0x80000000 )) = 0 ] && echo yes)"
+    check "$arch: image checksum matches" "$checksum_ok"
     # The program's own code: the file without the resources it carries (payload, pictures, reporter).
     carried="$(echo "$resources" | awk '$1 == "IVT" || $1 == "PNG" || $1 == "EXE" {s += $4} END {print s}')"
     code=$(( $(stat -c %s "$exe") - carried ))
