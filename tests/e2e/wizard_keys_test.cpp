@@ -127,17 +127,7 @@ protected:
     }
 
     HWND WaitForCustom(const RunningSetup& setup, HWND welcome) {
-        const HWND custom = WaitForWindow(
-            [&] {
-                for (HWND window : WindowsOfSize(setup.ProcessId(), 550, 400))
-                    if (window != welcome && !GetPropW(window, kWelcomeProperty)) return window;
-                return HWND(nullptr);
-            },
-            30000);
-        if (custom) {
-            EXPECT_TRUE(WaitUntilOpaque(custom, 10000));
-        }
-        return custom;
+        return WaitForCustomWindow(setup.ProcessId(), welcome);
     }
 
     HWND QuitDialogOf(const RunningSetup& setup) {

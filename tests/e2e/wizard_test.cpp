@@ -160,17 +160,7 @@ protected:
 
     // The custom-install window: the setup's other visible 550x400 window, faded in.
     HWND WaitForCustom(const RunningSetup& setup, HWND welcome) {
-        const HWND custom = WaitForWindow(
-            [&] {
-                for (HWND window : WindowsOfSize(setup.ProcessId(), 550, 400))
-                    if (window != welcome && !GetPropW(window, kWelcomeProperty)) return window;
-                return HWND(nullptr);
-            },
-            30000);
-        if (custom) {
-            EXPECT_TRUE(WaitUntilOpaque(custom, 10000));
-        }
-        return custom;
+        return WaitForCustomWindow(setup.ProcessId(), welcome);
     }
     // Waits for the process to end by itself with 0.
     void ExpectExitZero(RunningSetup& setup) {

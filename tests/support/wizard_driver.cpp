@@ -133,6 +133,20 @@ HWND FindOwnedWindow(HWND owner) {
     return search.found;
 }
 
+HWND WaitForCustomWindow(DWORD processId, HWND welcome) {
+    const HWND custom = WaitForWindow(
+        [&] {
+            for (HWND window : WindowsOfSize(processId, 550, 400))
+                if (window != welcome && !GetPropW(window, kWelcomeProperty)) return window;
+            return HWND(nullptr);
+        },
+        30000);
+    if (custom) {
+        EXPECT_TRUE(WaitUntilOpaque(custom, 10000));
+    }
+    return custom;
+}
+
 bool HasTaskbarButton(HWND window) {
     // The shell's rule for a visible top-level window: a button when it asks for one, or when it is
     // neither owned nor a tool window (an owned window without the style, such as one owned by a

@@ -63,9 +63,11 @@ HWND FindOwnedWindow(HWND owner);
 HWND WaitForWindow(const std::function<HWND()>& probe, DWORD timeoutMs, ProgressObserver* observer = nullptr);
 // Waits until a layered window is fully faded in (alpha 255), up to timeoutMs.
 bool WaitUntilOpaque(HWND window, DWORD timeoutMs);
+// The custom-install window: the setup's other visible 550x400 window, faded in (a failed check
+// when it does not fade in); null when none shows within 30 s.
+HWND WaitForCustomWindow(DWORD processId, HWND welcome);
 
-// Whether the taskbar shows a button for the owned window while it shows, although its owner is
-// hidden: the app-window style.
+// Whether the taskbar shows a button for a visible top-level window (the shell's rule).
 bool HasTaskbarButton(HWND window);
 
 // The text of the message dialog's label.
