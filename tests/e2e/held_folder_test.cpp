@@ -193,11 +193,7 @@ TEST(HeldFolder, ALinkPutInConfigDuringTheRunIsNeverWrittenThrough) {
     }
     ASSERT_TRUE(reportRuns);
     EXPECT_TRUE(MakeUnixLink(dir / L"config" / L"subSalesID.txt", victim));
-    WaitForSingleObject(process.hProcess, 120000);
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    const DWORD exitCode = ExitCodeAfterWaiting(process, 120000);
     EndStandInsBelow(kRoot);
     EXPECT_EQ(2u, exitCode);
     EXPECT_EQ("[another program's settings]", ReadBytes(victim));

@@ -43,11 +43,7 @@ TEST(ProductStart, NotStartedOnAWindowStationNobodySees) {
     ASSERT_TRUE(CreateProcessW(SetupExe().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                                CREATE_UNICODE_ENVIRONMENT, env.data(), nullptr, &startup, &process))
         << GetLastError();
-    WaitForSingleObject(process.hProcess, 120000);
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    const DWORD exitCode = ExitCodeAfterWaiting(process, 120000);
     CloseDesktop(desktop);
     CloseWindowStation(station);
     EXPECT_EQ(2u, exitCode);

@@ -155,11 +155,17 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& a
     result.started =
         StartProcess(program, CommandLineOf(program, args), CREATE_UNICODE_ENVIRONMENT, block.data(), process);
     if (!result.started) return NotStarted(program, result);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &result.exitCode);
+    result.exitCode = ExitCodeAfterWaiting(process, INFINITE);
+    return result;
+}
+
+DWORD ExitCodeAfterWaiting(PROCESS_INFORMATION& process, DWORD timeoutMs) {
+    WaitForSingleObject(process.hProcess, timeoutMs);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return result;
+    return exitCode;
 }
 
 RunResult RunSetup(const std::vector<std::wstring>& args, const std::map<std::wstring, std::wstring>& env) {

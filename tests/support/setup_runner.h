@@ -68,6 +68,9 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::wstring>& a
 // one line; every other failure counts at once. False with the system's error when it failed.
 bool StartProcess(const fs::path& program, const std::wstring& commandLine, DWORD flags, void* environment,
                   PROCESS_INFORMATION& process);
+// Waits up to timeoutMs for a started process, closes both its handles and gives its exit code
+// (STILL_ACTIVE, 259, when it had not ended).
+DWORD ExitCodeAfterWaiting(PROCESS_INFORMATION& process, DWORD timeoutMs);
 
 // The current environment with extra variables set (an empty value removes the variable), as a
 // block for CreateProcessW with CREATE_UNICODE_ENVIRONMENT.
