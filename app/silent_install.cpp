@@ -10,6 +10,8 @@
 #include "base/bounded_copy.h"
 #include "base/code_page.h"
 #include "engine/build_settings.h"
+#include "engine/decimal_text.h"
+#include "engine/drive_install_space.h"
 #include "engine/edition.h"
 #include "engine/held_install_folder.h"
 #include "engine/install_dir_forms.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kSilentExitCode = 2;
 constexpr int kAnotherInstallExitCode = 1618;  // ERROR_INSTALL_ALREADY_RUNNING
+constexpr int kRestartExitCode = 3010;         // ERROR_SUCCESS_REBOOT_REQUIRED: complete after a restart
 constexpr DWORD kPollIntervalMs = 1000;
 
 // Room for the prefix, the longest verdict text and the line end.
@@ -54,13 +57,13 @@ int AnotherInstallRunning() {
     return kAnotherInstallExitCode;
 }
 
-// One debugger line in the refusal line's style: how many files, the first one and why.
+// One debugger line in the refusal line's style: what was not done and why.
 int Incomplete() {
     constexpr size_t kLineUnits = kOutcomeTextSize + 16;  // the prefix and the line end
     char text[kOutcomeTextSize];
     wchar_t wide[kOutcomeTextSize];
     wchar_t line[kLineUnits];
-    if (DescribeFilesNotWritten(CurrentInstallOutcome(), text, sizeof text) &&
+    if (DescribeIncompleteInstall(CurrentInstallOutcome(), text, sizeof text) &&
         NarrowToWide(text, wide, kOutcomeTextSize) && JoinPath(line, kLineUnits, {L"vemtar setup: ", wide, L"\n"}))
         TraceLine(line);
     return kIncompleteExitCode;
@@ -81,7 +84,25 @@ int InstallAndWait(int allowShortcuts, bool launchProduct) {
     WaitForInstallDone();
     // What is missing may be the product itself, or something it needs: it is not started.
     if (launchProduct && InstallIsComplete()) LaunchInstalledProgram(kProductProgram.text);
-    return InstallIsComplete() ? kSilentExitCode : Incomplete();
+    if (!InstallIsComplete()) return Incomplete();
+    return CurrentInstallOutcome().restartNeeded ? kRestartExitCode : kSilentExitCode;
+}
+
+// Before anything changes: the drive must hold every new file while the old ones still exist.
+int RefuseWithoutSpace() {
+    wchar_t dir[kInstallDirSize];
+    if (!NarrowToWide(gInstallSettings.installDir, dir, kInstallDirSize)) return 0;
+    const DriveSpace space = InstallDriveSpace(dir);
+    if (!space.known || space.freeBytes >= space.neededBytes) return 0;
+    LetGoOfInstallFolder();
+    char text[kRefusalLineUnits] = "vemtar setup: not enough disk space: ";
+    wchar_t line[kRefusalLineUnits];
+    if (AppendDecimal(text, sizeof text, int64_t(space.neededBytes)) &&
+        AppendBounded(text, sizeof text, " bytes needed, ") &&
+        AppendDecimal(text, sizeof text, int64_t(space.freeBytes)) &&
+        AppendBounded(text, sizeof text, " bytes free\n") && NarrowToWide(text, line, kRefusalLineUnits))
+        TraceLine(line);
+    return kIncompleteExitCode;
 }
 
 // The directory into gInstallSettings.installDir, or why it is refused; nothing is written.
@@ -101,6 +122,7 @@ int HoldOrRefuse() {
 int RunSettled(const StartPlan& plan) {
     if (!TakeSingleInstanceMutex()) return AnotherInstallRunning();
     if (const int refused = HoldOrRefuse()) return refused;
+    if (const int refused = RefuseWithoutSpace()) return refused;
     ReportInstallEvent(kBuildSettings.startInstallReport);
     const bool launch = plan.launch == LaunchRule::WhenFlagIsOne ? plan.launchFlagIsOne
                                                                  : gInstallSettings.launchAfterInstall;

@@ -29,3 +29,13 @@ uint64_t EditionInstallSpace(const wchar_t* path) {
     return InstallSpaceBytes(kPayloadFileBytes, size_t(PayloadManifest.count), JobFilesBesideThePayload(), cluster,
                              kNeededFreeMegabytes);
 }
+
+DriveSpace InstallDriveSpace(const wchar_t* folder) {
+    DriveSpace space;
+    ULARGE_INTEGER freeToCaller = {};
+    if (!GetDiskFreeSpaceExW(folder, &freeToCaller, nullptr, nullptr)) return space;
+    space.known = true;
+    space.freeBytes = freeToCaller.QuadPart;
+    space.neededBytes = EditionInstallSpace(folder);
+    return space;
+}

@@ -9,3 +9,11 @@ uint64_t DriveClusterBytes(const wchar_t* path);
 
 // The bytes this edition's install needs on the drive of `path`.
 uint64_t EditionInstallSpace(const wchar_t* path);
+
+// What the drive of an existing folder holds free against what this edition's install needs there.
+struct DriveSpace {
+    bool known = false;  // false when the drive cannot be asked: the install then finds out itself
+    uint64_t neededBytes = 0;
+    uint64_t freeBytes = 0;
+};
+DriveSpace InstallDriveSpace(const wchar_t* folder);

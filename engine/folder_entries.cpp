@@ -169,6 +169,21 @@ bool DeleteByHandle(HANDLE handle) {
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
+DWORD MoveEntryInto(HANDLE entry, HANDLE folder, const wchar_t* name, size_t nameLength) {
+    const NtFileCalls nt = NativeFileCalls();
+    if (!nt.setInformation || !nt.statusToError) return ERROR_PROC_NOT_FOUND;
+    constexpr size_t kMaxNameUnits = MAX_PATH;
+    if (nameLength == 0 || nameLength > kMaxNameUnits) return ERROR_FILENAME_EXCED_RANGE;
+    alignas(FILE_RENAME_INFO) BYTE buffer[sizeof(FILE_RENAME_INFO) + kMaxNameUnits * sizeof(wchar_t)] = {};
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer);
+    rename->RootDirectory = folder;
+    rename->FileNameLength = DWORD(nameLength * sizeof(wchar_t));
+    wmemcpy(rename->FileName, name, nameLength);
+    IO_STATUS_BLOCK status = {};
+    const NTSTATUS result = nt.setInformation(entry, &status, rename, sizeof buffer, kFileRenameInformation);
+    return result >= 0 ? DWORD(ERROR_SUCCESS) : DWORD(nt.statusToError(result));
+}
+
 HANDLE OpenFoldersOf(HANDLE folder, const wchar_t* relative, bool make, size_t& nameStart, size_t& failedEnd,
                      DWORD& error) {
     HANDLE current = INVALID_HANDLE_VALUE;

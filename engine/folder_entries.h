@@ -59,6 +59,11 @@ bool DeleteFileInFolder(HANDLE folder, const wchar_t* name, size_t nameLength);
 // Marks an open entry for deletion when its last handle closes.
 bool DeleteByHandle(HANDLE handle);
 
+// Renames the open entry (opened with DELETE access) to name inside folder, never over an
+// existing entry: the new name is reached through the folder's handle, like every other. 0, or
+// the system error code.
+DWORD MoveEntryInto(HANDLE entry, HANDLE folder, const wchar_t* name, size_t nameLength);
+
 // Walks a relative path ('/' or '\' separators) from folder down to the folder of its last
 // name, opening (or making, when make says so) each folder on the way with OpenOrMakeFolder;
 // returns that folder (folder itself, duplicated, when the path has one name) and where the last

@@ -4,21 +4,28 @@
 
 #include "base/handles.h"
 #include "engine/channel_id.h"
+#include "engine/file_switch.h"
+#include "engine/folder_entries.h"
+#include "engine/folder_ownership.h"
 #include "engine/held_install_folder.h"
 #include "engine/install_dir_forms.h"
 #include "engine/install_outcome.h"
 #include "engine/install_report.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
-#include "engine/payload_extraction.h"
 #include "engine/process_launch.h"
 #include "engine/registration.h"
+#include "engine/registry_snapshot.h"
 #include "engine/shortcut_steps.h"
 #include "engine/uninstall_data.h"
 
 namespace {
 
-constexpr DWORD kPauseAfterStaleRemovalMs = 1000;
+constexpr DWORD kPauseBeforeWritingMs = 1000;
+
+// What the job writes into a folder besides the payload: in a folder that is not this
+// product's, these must be free as every payload path must.
+const char* const kFilesBesideThePayload[] = {"uninstall.dat", "config/subSalesID.txt"};
 
 // From here on the windows and the product's start read the directory in final form.
 void KeepFinalForm(const InstallDirForms& forms) {
@@ -30,6 +37,47 @@ void RecordNothingWritten(DWORD error) {
     for (int32_t i = 0; i < PayloadManifest.count; ++i) RecordFileNotWritten(PayloadManifest.entries[i], error);
 }
 
+// In a folder that is not this product's nothing that is there is replaced: the first payload
+// path (or file beside the payload) already taken stops the install before anything changes.
+bool FindWhatIsInTheWay(HANDLE folder) {
+    for (int32_t i = 0; i < PayloadManifest.count; ++i) {
+        if (!PathIsTaken(folder, PayloadManifest.entries[i])) continue;
+        RecordInstallStop(InstallStop::InTheWay, PayloadManifest.entries[i], ERROR_FILE_EXISTS);
+        return true;
+    }
+    for (const char* file : kFilesBesideThePayload) {
+        if (!PathIsTaken(folder, file)) continue;
+        RecordInstallStop(InstallStop::InTheWay, file, ERROR_FILE_EXISTS);
+        return true;
+    }
+    return false;
+}
+
+// The job ends without its later steps; the log says why, started afresh when the uninstall-data
+// step that starts it has not run yet.
+int EndIncomplete(bool logStarted) {
+    LogIncompleteInstall(!logStarted);
+    gInstallSettings.installDone = true;
+    return 0;
+}
+
+// A step after the switch failed: the new files go, the old ones come back, and so do the keys.
+int UndoInstall(FileSwitch& files, HANDLE folder, const RegistrySnapshot* registry) {
+    if (registry) registry->Restore();
+    constexpr wchar_t kUninstallData[] = L"uninstall.dat";
+    DeleteFileInFolder(folder, kUninstallData, sizeof kUninstallData / sizeof kUninstallData[0] - 1);
+    files.Undo();
+    files.Abandon();
+    RecordInstallUndone();
+    return EndIncomplete(true);
+}
+
+void RecordRegistrationFailure(const RegistrationFailure& failure) {
+    char what[MAX_PATH];
+    if (!DescribeRegistrationFailure(failure, what, sizeof what)) what[0] = '\0';
+    RecordInstallStop(InstallStop::Registration, what, DWORD(failure.error));
+}
+
 }  // namespace
 
 int InstallJob(int allowShortcuts) {
@@ -37,29 +85,51 @@ int InstallJob(int allowShortcuts) {
     // Every entry point holds the folder it judged; a job started otherwise holds its own.
     if (!HoldsInstallFolder(dir.finalForm)) HoldInstallFolder(dir.finalForm);
     const HANDLE folder = HeldInstallFolder();
-
-    CleanPreviousRegistration(dir.wide);
-    if (folder) {
-        RemoveStaleFiles(folder);
-        Sleep(kPauseAfterStaleRemovalMs);
-        ExtractAllPayload(dir.jobForm, folder);
-    } else {
+    if (!folder) {
         RecordNothingWritten(ERROR_CANT_RESOLVE_FILENAME);
+        return EndIncomplete(false);
+    }
+
+    // A switch a killed run left is finished or undone first; whose the folder is, is judged on
+    // what that leaves.
+    FileSwitch files(folder);
+    const bool own = files.RecoverEarlierRun() || IsEarlierInstallation(folder);
+    if (!own && FindWhatIsInTheWay(folder)) return EndIncomplete(false);
+    const PreviousInstallFields previous = own ? ReadPreviousInstall(dir.wide) : PreviousInstallFields{};
+
+    Sleep(kPauseBeforeWritingMs);
+    if (!files.Begin(own)) return EndIncomplete(false);
+    if (!files.StagePayload(dir.jobForm) || !files.Switch()) {
+        files.Abandon();
+        return EndIncomplete(false);
     }
     RunInstallReports(dir.jobForm);
 
     KeepFinalForm(dir);
-    WriteUninstallData(dir.wide, folder);
-    LogFilesNotWritten();  // after the log starts afresh, so the trace of the extraction survives
+    if (const DWORD error = WriteUninstallData(dir.wide, folder, files.MovedUninstallData())) {
+        RecordInstallStop(InstallStop::UninstallData, "uninstall.dat", error);
+        return UndoInstall(files, folder, nullptr);
+    }
     CreateStartMenuShortcuts(dir.wideFinalForm);
-    RegisterInstallation(dir.finalForm);
+    // The earlier entry is replaced only now that the new files are in place, and comes back
+    // with the old files when the new entry cannot be written.
+    RegistrySnapshot registry;
+    RecordRegistration(registry);
+    if (own) RecordPreviousRegistration(registry, previous);
+    if (own) CleanPreviousRegistration(previous, dir.wide);
+    const RegistrationFailure registered = RegisterInstallation(dir.finalForm);
+    if (registered.failed) {
+        RecordRegistrationFailure(registered);
+        return UndoInstall(files, folder, &registry);
+    }
     WriteChannelId(dir.wide, folder);
     if (gInstallSettings.createShortcuts && allowShortcuts != 0) {
-        RemoveStaleShortcuts(dir.wideFinalForm);
+        if (own) RemoveStaleShortcuts(dir.wideFinalForm);
         CreateDesktopAndTaskbarShortcuts(dir.wideFinalForm);
         RunIconAnimationHelper(dir.finalForm);
     }
 
+    if (files.Finish(dir.wideFinalForm) == FileSwitch::Leftovers::AtRestart) RecordRestartNeeded();
     gInstallSettings.installDone = true;
     return 0;
 }

@@ -6,13 +6,10 @@
 #include "engine/decimal_text.h"
 #include "engine/install_log.h"
 #include "engine/path_table.h"
-#include "engine/tree_removal.h"
 
 namespace {
 
 InstallOutcome gOutcome;
-char gStaleFolderLeft[kPathRecordSize] = "";
-uint32_t gFoldersTooDeep = 0;
 // One flag per manifest entry, made with the first record: a file the extraction could not write
 // is found wanting again when it is about to run, and still counts once.
 bool* gCounted = nullptr;
@@ -55,7 +52,7 @@ const InstallOutcome& CurrentInstallOutcome() {
 }
 
 bool InstallIsComplete() {
-    return gOutcome.filesNotWritten == 0;
+    return gOutcome.filesNotWritten == 0 && gOutcome.stop == InstallStop::None;
 }
 
 void ResetInstallOutcome() {
@@ -81,38 +78,67 @@ bool DescribeFilesNotWritten(const InstallOutcome& outcome, char* out, size_t ou
     return true;
 }
 
-void RecordStaleFolderLeft(const char* staleEntry, uint32_t foldersTooDeep) {
-    if (gFoldersTooDeep != 0) return;
-    gFoldersTooDeep = foldersTooDeep;
-    const size_t length = strnlen(staleEntry, sizeof gStaleFolderLeft - 1);
-    std::memcpy(gStaleFolderLeft, staleEntry, length);
-    gStaleFolderLeft[length] = '\0';
+void RecordInstallStop(InstallStop stop, const char* what, DWORD error) {
+    if (gOutcome.stop != InstallStop::None || stop == InstallStop::None) return;
+    gOutcome.stop = stop;
+    const size_t length = strnlen(what, sizeof(gOutcome.stopWhat) - 1);
+    std::memcpy(gOutcome.stopWhat, what, length);
+    gOutcome.stopWhat[length] = '\0';
+    gOutcome.stopError = error;
 }
+
+void RecordInstallUndone() { gOutcome.undone = true; }
+
+void RecordRestartNeeded() { gOutcome.restartNeeded = true; }
 
 namespace {
 
-bool DescribeStaleFolderLeft(char* out, size_t outSize) {
-    out[0] = '\0';
-    const bool fits = AppendBounded(out, outSize, "stale folder left: ") &&
-                      AppendBounded(out, outSize, gStaleFolderLeft) && AppendBounded(out, outSize, " (") &&
-                      AppendDecimal(out, outSize, gFoldersTooDeep) &&
-                      AppendBounded(out, outSize, " folders deeper than ") &&
-                      AppendDecimal(out, outSize, int64_t(kMaxTreeDepth)) && AppendBounded(out, outSize, " levels)");
-    for (char* c = out; fits && *c != '\0'; ++c)
-        if (*c == '/') *c = '\\';
-    return fits;
+// What a stop says before its path or step and what it asks of the user after it.
+struct StopWords {
+    const char* before;
+    const char* after;
+};
+
+StopWords WordsOf(InstallStop stop) {
+    switch (stop) {
+        case InstallStop::InTheWay: return {"another program's file is in the way: ", ""};
+        case InstallStop::CannotReplace: return {"", " cannot be replaced, close the product and retry"};
+        case InstallStop::Registration: return {"registration failed: ", ""};
+        case InstallStop::UninstallData: return {"uninstall data not written: ", ""};
+        case InstallStop::WorkFolder: return {"work folder not made: ", ""};
+        case InstallStop::None: break;
+    }
+    return {"", ""};
+}
+
+bool DescribeStop(const InstallOutcome& outcome, char* out, size_t outSize) {
+    const StopWords words = WordsOf(outcome.stop);
+    return AppendBounded(out, outSize, words.before) && AppendBounded(out, outSize, outcome.stopWhat) &&
+           AppendBounded(out, outSize, words.after) && AppendBounded(out, outSize, " (error ") &&
+           AppendDecimal(out, outSize, outcome.stopError) && AppendBounded(out, outSize, ")");
 }
 
 }  // namespace
 
-void LogFilesNotWritten() {
+bool DescribeIncompleteInstall(const InstallOutcome& outcome, char* out, size_t outSize) {
+    if (outSize == 0) return false;
+    out[0] = '\0';
+    if (outcome.filesNotWritten == 0 && outcome.stop == InstallStop::None) return false;
+    bool fits = outcome.filesNotWritten != 0 ? DescribeFilesNotWritten(outcome, out, outSize)
+                                             : DescribeStop(outcome, out, outSize);
+    fits = fits && AppendBounded(out, outSize, outcome.undone ? ", install undone" : ", nothing was changed");
+    if (!fits) {
+        out[0] = '\0';
+        return false;
+    }
+    for (char* c = out; *c != '\0'; ++c)
+        if (*c == '/') *c = '\\';
+    return true;
+}
+
+void LogIncompleteInstall(bool startLog) {
     char line[kLogLineSize];
-    if (!InstallIsComplete() && DescribeFilesNotWritten(gOutcome, line, sizeof line)) {
-        InstallLog log(InstallLog::Mode::Append);
-        log.WriteLine(line);
-    }
-    if (gFoldersTooDeep != 0 && DescribeStaleFolderLeft(line, sizeof line)) {
-        InstallLog log(InstallLog::Mode::Append);
-        log.WriteLine(line);
-    }
+    if (!DescribeIncompleteInstall(gOutcome, line, sizeof line)) return;
+    InstallLog log(startLog ? InstallLog::Mode::Truncate : InstallLog::Mode::Append);
+    log.WriteLine(line);
 }

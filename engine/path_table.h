@@ -17,6 +17,8 @@ struct PathTable {
 // resource kFirstPayloadId + i); the others are written by hand for the edition.
 extern const PathTable PayloadManifest;
 extern const PathTable StaleFileList;
+// Files of earlier installations that tell this product's folders from other folders.
+extern const PathTable EarlierInstallFiles;
 extern const PathTable FirstInstallReports;
 extern const PathTable RepeatInstallReports;
 // Strings recorded in the uninstall data file (only what fits a data slot is stored).

@@ -9,7 +9,6 @@
 #include "engine/install_outcome.h"
 #include "engine/path_table.h"
 #include "engine/payload_files.h"
-#include "engine/tree_removal.h"
 
 namespace {
 
@@ -50,28 +49,6 @@ private:
     size_t keptLength_ = 0;
 };
 
-void RemoveStaleEntry(HANDLE installFolder, const char* entry) {
-    wchar_t relative[MAX_PATH];
-    if (entry[0] == '/') ++entry;
-    if (!NarrowToWide(entry, relative, MAX_PATH)) return;
-    size_t length = wcslen(relative);
-    const bool folderEntry = length > 0 && relative[length - 1] == L'/';
-    if (folderEntry) relative[--length] = L'\0';
-    size_t nameStart = 0;
-    size_t failedEnd = 0;
-    DWORD error = 0;
-    // Nothing is made on the way: a folder that is not there holds nothing stale.
-    ScopedHandle parent(OpenFoldersOf(installFolder, relative, false, nameStart, failedEnd, error));
-    if (!parent.IsValid() || nameStart >= length) return;
-    if (!folderEntry) {
-        DeleteFileInFolder(parent.Get(), relative + nameStart, length - nameStart);
-        return;
-    }
-    // A stale folder that is a link loses the link only.
-    const TreeRemovalResult left = RemoveTreeInFolder(parent.Get(), relative + nameStart, length - nameStart);
-    if (left.tooDeep != 0) RecordStaleFolderLeft(entry, left.tooDeep);
-}
-
 // The folder line of the log, as the folder's path in the job form.
 void LogFolderNotMade(const char* jobFormDir, const wchar_t* relative, size_t failedEnd, DWORD error) {
     wchar_t folder[MAX_PATH];
@@ -104,10 +81,6 @@ DWORD WritePayloadFileIn(HANDLE folder, const wchar_t* name, size_t nameLength, 
     if (!file.IsValid()) return error != ERROR_SUCCESS ? error : DWORD(ERROR_CANNOT_MAKE);
     if (!payload.found) return ERROR_SUCCESS;  // no resource: the file stays empty
     return WritePayload(file.Get(), payload);
-}
-
-void RemoveStaleFiles(HANDLE installFolder) {
-    for (int32_t i = 0; i < StaleFileList.count; ++i) RemoveStaleEntry(installFolder, StaleFileList.entries[i]);
 }
 
 void ExtractAllPayload(const char* jobFormDir, HANDLE installFolder) {

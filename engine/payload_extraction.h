@@ -12,14 +12,11 @@ bool ExtractPayloadResource(WORD id, const wchar_t* type, const wchar_t* path);
 // (engine/folder_entries.h: never through a link, never into a file of other names).
 DWORD WritePayloadFileIn(HANDLE folder, const wchar_t* name, size_t nameLength, WORD id, const wchar_t* type);
 
-// Both work inside the held install folder (engine/held_install_folder.h), reaching every entry
-// through its handle.
-// Deletes the stale files and folders of earlier installations; every failure is passed over,
-// and stale folders too deep to walk are recorded (engine/install_outcome.h).
-void RemoveStaleFiles(HANDLE installFolder);
-// Writes every payload file, creating its folders first; every failure is passed over, and each
-// file not written is recorded in the install outcome (engine/install_outcome.h). jobFormDir
-// names the folder in the log's folder lines.
+// Writes every payload file in place inside an open folder, reaching every entry through its
+// handle and creating its folders first; every failure is passed over, and each file not written
+// is recorded in the install outcome (engine/install_outcome.h). jobFormDir names the folder in
+// the log's folder lines. The job stages its files instead (engine/file_switch.h); this is the
+// plain writing the benchmarks compare it with.
 void ExtractAllPayload(const char* jobFormDir, HANDLE installFolder);
 // The same for a folder given only by its path, opened here (the benchmarks).
 void ExtractAllPayload(const char* jobFormDir);

@@ -34,6 +34,12 @@ HKEY RootKeyForHive(const char* hiveName) {
 }
 
 bool WriteRegistryValue(const char* hiveName, const wchar_t* keyPath, const wchar_t* valueName, const wchar_t* data) {
+    WriteRegistryValueCounted(hiveName, keyPath, valueName, data);
+    return true;
+}
+
+LONG WriteRegistryValueCounted(const char* hiveName, const wchar_t* keyPath, const wchar_t* valueName,
+                               const wchar_t* data) {
     InstallLog log(InstallLog::Mode::Append);
     ScopedKey key;
     const size_t length = std::wcslen(data);
@@ -41,15 +47,16 @@ bool WriteRegistryValue(const char* hiveName, const wchar_t* keyPath, const wcha
                                          KEY_SET_VALUE | kRegistryView, nullptr, key.Receive(), nullptr);
     // The registry calls return their error code and leave the thread's last error alone, so the
     // returned code is the one logged: the last error would be a stale one.
+    LONG result = created;
     if (created != ERROR_SUCCESS) {
         log.WriteLine("create key error ", int32_t(created));
     } else {
         // The byte count includes the terminating NUL.
-        const LONG set = RegSetValueExW(key.Get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
-                                        DWORD((length + 1) * sizeof(wchar_t)));
-        if (set != ERROR_SUCCESS) log.WriteLine("set key error ", int32_t(set));
+        result = RegSetValueExW(key.Get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
+                                DWORD((length + 1) * sizeof(wchar_t)));
+        if (result != ERROR_SUCCESS) log.WriteLine("set key error ", int32_t(result));
     }
     log.WriteLine("value data: ", data);
     log.WriteLine("len :", int64_t(length));
-    return true;
+    return result;
 }

@@ -11,3 +11,7 @@ HKEY RootKeyForHive(const char* hiveName);
 // data line longer than the log's line buffer is passed over; registration data always fits) and
 // its length. A failure is only logged; the result is always true.
 bool WriteRegistryValue(const char* hiveName, const wchar_t* keyPath, const wchar_t* valueName, const wchar_t* data);
+// The same, returning the error code of the create or set call that failed (ERROR_SUCCESS when
+// the value was written).
+LONG WriteRegistryValueCounted(const char* hiveName, const wchar_t* keyPath, const wchar_t* valueName,
+                               const wchar_t* data);

@@ -14,6 +14,8 @@
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
 #include "engine/path_table.h"
+#include "engine/payload_files.h"
+#include "engine/registry_snapshot.h"
 #include "engine/registry_view.h"
 #include "engine/shell_link.h"
 #include "engine/special_folders.h"
@@ -104,7 +106,7 @@ size_t BuildUninstallData(char* out, size_t outSize) {
     return kUninstallDataSize;
 }
 
-void RemoveUninstallKeys(const wchar_t* id, const wchar_t* installDir) {
+void RemoveUninstallKeys(const wchar_t* id, const wchar_t* installDir, bool keepPlainKey) {
     // The id comes from a file in the install directory: it may only name a key of its own.
     if (!IsPlainName(id)) return;
     wchar_t key[kUninstallKeyUnits];
@@ -113,45 +115,67 @@ void RemoveUninstallKeys(const wchar_t* id, const wchar_t* installDir) {
         !JoinPath(innoKey, kUninstallKeyUnits, {key, kUninstallKeySuffix})) {
         return;
     }
-    if (EntryBelongsTo(key, installDir)) RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key, kRegistryView, 0);
+    if (!keepPlainKey && EntryBelongsTo(key, installDir)) RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key, kRegistryView, 0);
     if (EntryBelongsTo(innoKey, installDir)) RegDeleteKeyExW(HKEY_LOCAL_MACHINE, innoKey, kRegistryView, 0);
 }
 
-void CleanPreviousRegistration(const wchar_t* wideInstallDir) {
-    const PreviousInstallFields fields = ReadPreviousInstallFile(wideInstallDir);
-    if (fields.id[0] == '\0') return;
-    wchar_t id[kIdUnits];
-    NarrowToWide(fields.id, id, kIdUnits);  // an id that cannot be converted is empty: no key
-    RemoveUninstallKeys(id, wideInstallDir);
+PreviousInstallFields ReadPreviousInstall(const wchar_t* wideInstallDir) {
+    return ReadPreviousInstallFile(wideInstallDir);
 }
 
-void WriteUninstallData(const wchar_t* wideInstallDir, HANDLE installFolder) {
+void CleanPreviousRegistration(const PreviousInstallFields& previous, const wchar_t* wideInstallDir) {
+    if (previous.id[0] == '\0') return;
+    wchar_t id[kIdUnits];
+    NarrowToWide(previous.id, id, kIdUnits);  // an id that cannot be converted is empty: no key
+    // The entry of this edition's own name is written again value by value: deleting it first
+    // would lose it whenever the key can be deleted but not made again.
+    const bool ownEntry = std::strcmp(previous.id, kBuildSettings.displayName) == 0;
+    RemoveUninstallKeys(id, wideInstallDir, ownEntry);
+}
+
+void CleanPreviousRegistration(const wchar_t* wideInstallDir) {
+    CleanPreviousRegistration(ReadPreviousInstallFile(wideInstallDir), wideInstallDir);
+}
+
+bool RecordPreviousRegistration(RegistrySnapshot& snapshot, const PreviousInstallFields& previous) {
+    wchar_t id[kIdUnits];
+    if (previous.id[0] == '\0' || !NarrowToWide(previous.id, id, kIdUnits) || !IsPlainName(id)) return true;
+    wchar_t key[kUninstallKeyUnits];
+    wchar_t innoKey[kUninstallKeyUnits];
+    if (!JoinPath(key, kUninstallKeyUnits, {kUninstallRoot, id}) ||
+        !JoinPath(innoKey, kUninstallKeyUnits, {key, kUninstallKeySuffix}))
+        return true;  // names no key: nothing is deleted
+    const bool recorded = snapshot.Record(key);
+    return snapshot.Record(innoKey) && recorded;
+}
+
+DWORD WriteUninstallData(const wchar_t* wideInstallDir, HANDLE installFolder, bool hadEarlier) {
     InstallLog log(InstallLog::Mode::Truncate);
     wchar_t path[kDataFileUnits];
-    if (!JoinPath(path, kDataFileUnits, {wideInstallDir, L"\\uninstall.dat"})) return;
+    if (!JoinPath(path, kDataFileUnits, {wideInstallDir, L"\\uninstall.dat"})) return ERROR_FILENAME_EXCED_RANGE;
     // Reached through the held folder: a link or a file of other names planted at the name is
     // replaced by a new file, or, held open by someone, left alone; never written through.
     constexpr wchar_t kName[] = L"uninstall.dat";
     constexpr size_t kNameLength = sizeof kName / sizeof kName[0] - 1;
-    if (PathExists(path)) {
-        log.WriteLine("path file exit");
-        DeleteFileInFolder(installFolder, kName, kNameLength);
-    }
+    if (hadEarlier || PathExists(path)) log.WriteLine("path file exit");
+    if (PathExists(path)) DeleteFileInFolder(installFolder, kName, kNameLength);
     DWORD error = ERROR_INVALID_HANDLE;
     ScopedHandle file(installFolder ? CreateFileInFolder(installFolder, kName, kNameLength, error) : INVALID_HANDLE_VALUE);
     log.WriteLine(path);
     if (!file.IsValid()) {
         log.WriteLine("open failed");
         log.WriteLine("error code   ", int32_t(error));
-        return;
+        return error != ERROR_SUCCESS ? error : DWORD(ERROR_CANNOT_MAKE);
     }
     log.WriteLine("create file succeed");
     char data[kUninstallDataSize];
     const size_t size = BuildUninstallData(data, sizeof data);
     DWORD written = 0;
-    WriteFile(file.Get(), data, DWORD(size), &written, nullptr);
+    const bool whole = WriteFile(file.Get(), data, DWORD(size), &written, nullptr) && written == size;
+    const DWORD writeError = whole ? DWORD(ERROR_SUCCESS) : LastErrorOr(ERROR_DISK_FULL);
     file.Close();
     Sleep(kAfterUninstallDataMs);
+    return writeError;
 }
 
 void RemoveStaleShortcuts(const wchar_t* wideFinalDir) {

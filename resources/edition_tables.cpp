@@ -44,6 +44,16 @@ const PathRecord kStaleEntries[] = {
     "log/",
 };
 
+// Files only this product leaves: a folder that holds the main program and one of these is an
+// earlier installation of it, also one made by an earlier installer.
+const PathRecord kEarlierInstallFiles[] = {
+    "vtcore.dll",
+    "vtuninst.dat",
+    "vtinst.dll",
+    "vemtar.cfg",
+    "vemtar_old.ini",
+};
+
 const PathRecord kFirstInstallReports[] = {
     "RerararAdezoda.exe 25149916_2014/3.10240.23950/0 install",
 };
@@ -68,6 +78,7 @@ constexpr PathTable TableOf(const PathRecord (&entries)[N]) {
 }  // namespace
 
 const PathTable StaleFileList = TableOf(kStaleEntries);
+const PathTable EarlierInstallFiles = TableOf(kEarlierInstallFiles);
 const PathTable FirstInstallReports = TableOf(kFirstInstallReports);
 const PathTable RepeatInstallReports = TableOf(kRepeatInstallReports);
 const PathTable UninstallDataStrings = TableOf(kUninstallDataStrings);

@@ -184,15 +184,15 @@ std::wstring ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& inf
     return std::wstring(narrow.begin(), narrow.end());  // the installer's lines here are ASCII
 }
 
-// Runs setup.exe with a whole command line as a debugger of it.
-RunResult RunSetupLineDebugged(const std::wstring& commandLine, std::vector<std::wstring>& debugLines,
-                               const std::map<std::wstring, std::wstring>& env) {
+// Runs a setup program with a whole command line as a debugger of it.
+RunResult RunLineDebugged(const fs::path& program, const std::wstring& commandLine,
+                          std::vector<std::wstring>& debugLines, const std::map<std::wstring, std::wstring>& env) {
     std::vector<wchar_t> block = EnvironmentBlock(env);
     PROCESS_INFORMATION process = {};
     RunResult result;
-    result.started = StartProcess(SetupExe(), commandLine, DEBUG_ONLY_THIS_PROCESS | CREATE_UNICODE_ENVIRONMENT,
+    result.started = StartProcess(program, commandLine, DEBUG_ONLY_THIS_PROCESS | CREATE_UNICODE_ENVIRONMENT,
                                   block.data(), process);
-    if (!result.started) return NotStarted(SetupExe(), result);
+    if (!result.started) return NotStarted(program, result);
     for (bool running = true; running;) {
         DEBUG_EVENT event = {};
         if (!WaitForDebugEvent(&event, INFINITE)) break;
@@ -224,7 +224,17 @@ RunResult RunSetupLineDebugged(const std::wstring& commandLine, std::vector<std:
     return result;
 }
 
+RunResult RunSetupLineDebugged(const std::wstring& commandLine, std::vector<std::wstring>& debugLines,
+                               const std::map<std::wstring, std::wstring>& env) {
+    return RunLineDebugged(SetupExe(), commandLine, debugLines, env);
+}
+
 }  // namespace
+
+RunResult RunProgramDebugged(const fs::path& program, const std::vector<std::wstring>& args,
+                             std::vector<std::wstring>& debugLines, const std::map<std::wstring, std::wstring>& env) {
+    return RunLineDebugged(program, CommandLineOf(program, args), debugLines, env);
+}
 
 RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<std::wstring>& debugLines,
                            const std::map<std::wstring, std::wstring>& env) {

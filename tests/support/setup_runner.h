@@ -56,6 +56,9 @@ RunResult RunSetup(const std::vector<std::wstring>& args, const std::map<std::ws
 // debugger output, in order.
 RunResult RunSetupDebugged(const std::vector<std::wstring>& args, std::vector<std::wstring>& debugLines,
                            const std::map<std::wstring, std::wstring>& env = {});
+// The same for another copy of the setup program.
+RunResult RunProgramDebugged(const fs::path& program, const std::vector<std::wstring>& args,
+                             std::vector<std::wstring>& debugLines, const std::map<std::wstring, std::wstring>& env = {});
 // The same with the arguments exactly as typed after the program's quoted path (a deployment
 // script's own line: unquoted spaces, quotes inside an argument).
 RunResult RunSetupDebuggedAsTyped(const std::wstring& arguments, std::vector<std::wstring>& debugLines,
