@@ -136,8 +136,15 @@ void ThirdMainDlg::EndIncomplete() {
     CompactPathForMessage(folder);
     const InstallOutcome& outcome = CurrentInstallOutcome();
     wchar_t text[kIncompleteInstallTextUnits];
-    ComposeIncompleteInstallText(folder, outcome.filesNotWritten, outcome.firstError, text,
-                                 kIncompleteInstallTextUnits);
+    wchar_t what[MAX_PATH];
+    if (!NarrowToWide(outcome.stopWhat, what, MAX_PATH)) what[0] = L'\0';
+    for (wchar_t* c = what; *c != L'\0'; ++c)
+        if (*c == L'/') *c = L'\\';
+    if (outcome.filesNotWritten != 0 || outcome.stop == InstallStop::None)
+        ComposeIncompleteInstallText(folder, outcome.filesNotWritten, outcome.firstError, text,
+                                     kIncompleteInstallTextUnits);
+    else
+        ComposeStoppedInstallText(folder, outcome.stop, what, outcome.stopError, text, kIncompleteInstallTextUnits);
     CCommonDlg message(text, kMessageOneButton);
     message.Show(Hwnd());
     std::exit(kIncompleteExitCode);

@@ -66,9 +66,10 @@ bool Holds(const std::vector<std::wstring>& lines, const std::wstring& text) {
                        [&](const std::wstring& line) { return line.find(text) != std::wstring::npos; });
 }
 
-// Holds a payload file open without sharing, so the install cannot write it.
+// Installs the product and holds one of its files open without sharing, so that the next install
+// cannot replace it.
 HANDLE HoldPayloadFile(const fs::path& dir) {
-    WriteBytes(dir / L"vemtar.ini", "held by another program");
+    if (RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode != 2) return INVALID_HANDLE_VALUE;
     return CreateFileW((dir / L"vemtar.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -127,8 +128,9 @@ TEST(AdministratorsInstall, OtherInstallersSwitchesAndTheRunLog) {
         {"/LOG= with an incomplete install",
          L"/verysilent x " + (kRoot / L"held").wstring() + L" 1 0 /LOG=" + (kLogs / L"incomplete.log").wstring(),
          [] { return HoldPayloadFile(kRoot / L"held"); }, 1603, L"", {}, false, false,
-         L"vemtar setup: 1 files not written, first: vemtar.ini (error 32)\n", kLogs / L"incomplete.log",
-         {L"create file succeed", L"vemtar setup: 1 files not written, first: vemtar.ini (error 32)"}},
+         L"vemtar setup: vemtar.ini cannot be replaced, close the product and retry (error 32), nothing was changed\n",
+         kLogs / L"incomplete.log",
+         {L"vemtar setup: vemtar.ini cannot be replaced, close the product and retry (error 32), nothing was changed"}},
         {"/LOG with another install running",
          L"/verysilent x " + (kRoot / L"second").wstring() + L" 0 0 /LOG=" + (kLogs / L"second.log").wstring(),
          [] { return CreateMutexW(nullptr, TRUE, L"OnlyOneZRN"); }, 1618, L"", {kRoot / L"second"}, false, false,

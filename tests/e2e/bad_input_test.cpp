@@ -10,6 +10,7 @@
 
 #include "../support/install_effects.h"
 #include "../support/setup_runner.h"
+#include "../support/version_two.h"
 
 namespace e2e {
 namespace {
@@ -204,6 +205,9 @@ TEST(BadPreviousInstallFile, DamagedFilesNeverReachBeyondWhatTheyName) {
         for (const Case& c : cases) {
             SCOPED_TRACE(fs::path(fileName).string() + ": " + c.what);
             RemoveTree(dir);
+            // An earlier installation of this product whose data file is damaged.
+            WriteBytes(dir / L"vemtar.exe", "an earlier version's program");
+            WriteBytes(dir / L"vtcore.dll", "an earlier version's library");
             WriteBytes(dir / fileName, c.bytes);
             WriteBytes(outside, "not named by any plain field");
             WriteBytes(desktop / L"vt-decoy.lnk", "not named");
@@ -286,46 +290,43 @@ TEST(BadEncoderLibrary, EveryOutcomeEndsTheInstall) {
     }
 }
 
-// A folder where the encoder library should go: the library is missing, the folder and what
-// is in it stay, every other file is written.
+// A folder where the encoder library should go, in a folder that is not the product's: it and
+// what is in it stay, and nothing is installed.
 TEST(FilesInTheWay, FolderInPlaceOfAPayloadFile) {
     const fs::path dir = kRoot / L"folder-in-way";
     RemoveTree(dir);
     WriteBytes(dir / L"js.dll" / L"inside.txt", "kept");
-    EXPECT_EQ(1603u, InstallWithChannelId(dir, L"").exitCode);  // js.dll was not written
+    EXPECT_EQ(1603u, InstallWithChannelId(dir, L"").exitCode);
     EXPECT_EQ("kept", ReadBytes(dir / L"js.dll" / L"inside.txt"));
-    EXPECT_FALSE(fs::exists(dir / L"config" / L"subSalesID.txt"));
-    for (const wchar_t* file : {L"vemtar.exe", L"data\\games\\lol.dat", L"config\\ui.cfg"})
-        EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / file), ReadBytes(dir / file))) << fs::path(file).string();
+    EXPECT_EQ(std::vector<std::string>{"js.dll/inside.txt"}, FilesUnder(dir));
 }
 
-// Another program keeps a payload file open without sharing it: that file keeps its old bytes,
-// the install goes on and ends as incomplete.
+// Another program keeps a file of the installed product open without sharing it: nothing is
+// replaced, the install ends as incomplete and the product stays as it was.
 TEST(FilesInTheWay, PayloadFileHeldOpenWithoutSharing) {
     const fs::path dir = kRoot / L"held";
     RemoveTree(dir);
-    WriteBytes(dir / L"vemtar.ini", "held by another program");
+    ASSERT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
     {
         HeldFile held(dir / L"vemtar.ini", GENERIC_READ | GENERIC_WRITE, 0);
         ASSERT_TRUE(held.IsOpen());
         EXPECT_EQ(1603u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
     }
-    EXPECT_EQ("held by another program", ReadBytes(dir / L"vemtar.ini"));
     EXPECT_TRUE(HoldsTheProduct(dir));
+    EXPECT_FALSE(fs::exists(dir / L".vemtar-setup"));
 }
 
-// A "js.dll" without the encoder's export, kept open for reading by another program so the
-// install cannot replace it: it is loaded, the export is missing, and no id file is written.
+// A "js.dll" without the encoder's export, installed as an edition's own: it is loaded, the
+// export is missing, and no id file is written; the install is complete.
 TEST(BadEncoderLibrary, LibraryWithoutTheExport) {
     const fs::path dir = kRoot / L"no-export";
     RemoveTree(dir);
-    fs::create_directories(dir);
-    fs::copy_file(BuildDir() / L"sample" / L"js_without_export.dll", dir / L"js.dll");
-    {
-        HeldFile held(dir / L"js.dll", GENERIC_READ, FILE_SHARE_READ);
-        ASSERT_TRUE(held.IsOpen());
-        EXPECT_EQ(1603u, InstallWithChannelId(dir, L"").exitCode);  // js.dll could not be written
-    }
+    fs::create_directories(kRoot / L"channel-program");
+    const fs::path program = kRoot / L"channel-program" / L"setup+10086.exe";
+    const Version edition =
+        Version::With(program, {{"js.dll", ReadBytes(BuildDir() / L"sample" / L"js_without_export.dll")}});
+    ASSERT_TRUE(edition.Made());
+    EXPECT_EQ(2u, RunProgram(program, {L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
     EXPECT_TRUE(SameBytes(ReadBytes(BuildDir() / L"sample" / L"js_without_export.dll"), ReadBytes(dir / L"js.dll")));
     EXPECT_TRUE(fs::is_directory(dir / L"config"));
     EXPECT_FALSE(fs::exists(dir / L"config" / L"subSalesID.txt"));
@@ -349,13 +350,15 @@ TEST(KilledInstall, SecondRunCompletesTheInstall) {
         bool waitForGone;
         fs::path notYet;  // must not exist yet when the first run is killed
     } cases[] = {
-        {"after the stale removal", L"log", true, L"vemtar.exe"},
-        {"during extraction", L"vtcore.dll", false, L"data\\games\\lol.dat"},
+        {"while its files are staged", L".vemtar-setup\\new\\20", false, L"config\\ui.cfg"},
+        {"in the switch, after the stale folders went aside", L"log", true, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
         const fs::path dir = kRoot / L"killed";
         RemoveTree(dir);
+        WriteBytes(dir / L"vemtar.exe", "an earlier version's program");
+        WriteBytes(dir / L"vtcore.dll", "an earlier version's library");
         WriteBytes(dir / L"log" / L"old.log", "stale");
         WriteBytes(dir / L"config" / L"user.cfg", "stale");
 
@@ -370,7 +373,9 @@ TEST(KilledInstall, SecondRunCompletesTheInstall) {
         WaitForSingleObject(setup, INFINITE);
         CloseHandle(setup);
         ASSERT_TRUE(reached);
-        EXPECT_FALSE(Exists(dir / c.notYet)) << "the run was not stopped in time";
+        if (!c.notYet.empty()) {
+            EXPECT_FALSE(Exists(dir / c.notYet)) << "the run was not stopped in time";
+        }
 
         EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
         ExpectCompleteInstall(dir);

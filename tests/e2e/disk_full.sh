@@ -1,16 +1,19 @@
 #!/bin/bash
-# A drive that fills up during extraction: a 24 MB file system mapped as drive E: in a prefix
-# of its own. The job still runs every step, then says the install is incomplete: exit code 1603,
-# the debugger and install-log lines, the product not started (IncompleteInstall.DISABLED_FullDrive
-# EndsWith1603); nothing outside the install directory changes, on E: or at the top of C:. Needs
-# root for the mount; without it the test is skipped (exit 77).
+# Upgrades on a drive that cannot take them, a small file system mapped as drive E: in a prefix of
+# its own: the sample edition is installed, then a second version
+#   - that needs more space than is free: refused before any change with 1603 and a debugger line
+#     naming the space needed and free (IncompleteInstall.DISABLED_UpgradeThatDoesNotFitIsRefused);
+#   - whose files cannot all be written (the file system runs out of entries while they are
+#     staged): the staged files go again, 1603 (IncompleteInstall.DISABLED_UpgradeThatCannotBeStagedIsUndone).
+# Each time the first version stays byte for byte with its uninstall data, and nothing outside the
+# install directory changes. Needs root for the mounts; without it the test is skipped (exit 77).
 #   disk_full.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VEMTAR_WINEPREFIX="$build/wine/disk-full-prefix"
 mnt="$(mktemp -d /tmp/vemtar-full.XXXXXX)"
-if ! mount -t tmpfs -o size=24m tmpfs "$mnt" 2>/dev/null; then
+if ! mount -t tmpfs -o size=90m tmpfs "$mnt" 2>/dev/null; then
     rmdir "$mnt"
     echo "SKIP: cannot mount a small file system here"
     exit 77
@@ -26,24 +29,32 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-
-mkdir -p "$mnt/other"
-echo "not the installer's" > "$mnt/other/keep.txt"
 ln -sfn "$mnt" "$WINEPREFIX/dosdevices/e:"
 top_before="$(ls -a "$WINEPREFIX/drive_c")"
 
-"$root/tools/wine-run.sh" "$build/tests/e2e_tests.exe" --gtest_also_run_disabled_tests \
-    --gtest_filter='IncompleteInstall.DISABLED_FullDriveEndsWith1603' || fail "the run did not end as an incomplete install"
+first_version_whole() {  # what: the case, for the message
+    while read -r file; do
+        cmp -s "$build/sample-tree/$file" "$mnt/vemtar/$file" || fail "$1: $file is not the first version's"
+    done < <(cd "$build/sample-tree" && find . -type f | sed 's|^\./||')
+    [ "$(stat -c %s "$mnt/vemtar/uninstall.dat")" = 832 ] || fail "$1: uninstall.dat is gone"
+    [ ! -e "$mnt/vemtar/.vemtar-setup" ] || fail "$1: the staged files are still there"
+    [ "$(cat "$mnt/other/keep.txt")" = "not the installer's" ] || fail "$1: a file outside the install directory changed"
+    [ "$(ls -A "$mnt" | sort | tr '\n' ' ')" = "other vemtar " ] || fail "$1: E: holds more than the install: $(ls -A "$mnt")"
+}
+run_case() {  # test name
+    "$root/tools/wine-run.sh" "$build/tests/e2e_tests.exe" --gtest_also_run_disabled_tests \
+        --gtest_filter="IncompleteInstall.DISABLED_$1" || fail "$1 did not end as it should"
+}
 
-# The drive did fill up: some payload file is missing or short.
-written=0
-short=0
-while read -r file; do
-    if cmp -s "$build/sample-tree/$file" "$mnt/vemtar/$file"; then written=$((written + 1)); else short=$((short + 1)); fi
-done < <(cd "$build/sample-tree" && find . -type f | sed 's|^\./||')
-[ "$short" -gt 0 ] || fail "the drive never filled up"
-[ "$written" -gt 0 ] || fail "nothing was written before the drive filled up"
-[ "$(cat "$mnt/other/keep.txt")" = "not the installer's" ] || fail "a file outside the install directory changed"
-[ "$(ls -A "$mnt" | sort | tr '\n' ' ')" = "other vemtar " ] || fail "E: holds more than the install: $(ls -A "$mnt")"
+mkdir -p "$mnt/other"
+echo "not the installer's" > "$mnt/other/keep.txt"
+run_case UpgradeThatDoesNotFitIsRefused
+first_version_whole "an upgrade that does not fit"
+
+# Room for the bytes, not for the entries: a few dozen more files, then ENOSPC (error 112).
+used="$(df --output=iused "$mnt" | tail -1 | tr -d ' ')"
+mount -o remount,size=200m,nr_inodes=$((used + 40)) "$mnt" || fail "cannot limit the file system's entries"
+run_case UpgradeThatCannotBeStagedIsUndone
+first_version_whole "an upgrade that cannot be staged"
 [ "$(ls -a "$WINEPREFIX/drive_c" | grep -v '^vt-incomplete$')" = "$top_before" ] || fail "the top of C: changed"
-echo "drive full after $written files ($short missing or short): ended with 1603, nothing outside touched: 1 passed, 0 failed"
+echo "upgrades that do not fit refused or undone, the first version whole: 2 passed, 0 failed"

@@ -31,11 +31,6 @@ std::vector<std::string> ManifestEntries() {
     return entries;
 }
 
-std::string TopFolder(const std::string& entry) {
-    const size_t slash = entry.find('/');
-    return slash == std::string::npos ? std::string() : entry.substr(0, slash);
-}
-
 std::wstring Lower(std::wstring text) {
     std::transform(text.begin(), text.end(), text.begin(), ::towlower);
     return text;
@@ -48,55 +43,33 @@ fs::path InspectionOf(const fs::path& folder, const std::wstring& suffix) {
     return folder / (L"RerararAdezoda.exe" + suffix);
 }
 
-TEST(Extraction, ExactTreeFolderLinesInOrderNothingLeftOpen) {
+// Files where two folders of the product go, in a folder that is not the product's: refused
+// before anything is written, the files as they were. Then, with the way clear, the exact tree.
+TEST(Extraction, ExactTreeNothingLeftOpen) {
     SKIP_UNLESS_SETUP_RUNS();
     const fs::path dir = kRoot / L"vemtar";
     const fs::path inspect = kRoot / L"inspect";
     RemoveTree(kRoot);
     fs::create_directories(inspect);
-    // Files where two folders of the product go (neither is a stale folder, so both stay): every
-    // entry below them is passed over with one log line.
-    const std::vector<std::string> blocked = {"plugins", "drivers"};
+    const std::vector<std::string> blocked = {"drivers", "plugins"};
     for (const std::string& folder : blocked) WriteBytes(dir / folder, "in the way");
-    std::error_code ignored;
-    fs::remove(L"C:\\Windows\\install.log", ignored);
+    ASSERT_EQ(1603u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
+    EXPECT_EQ(blocked, FilesUnder(dir));
+    for (const std::string& folder : blocked) EXPECT_EQ("in the way", ReadBytes(dir / folder)) << folder;
+    RemoveTree(dir);
 
-    // The files below the blocked folders are not written: the install does not complete.
     const RunResult run =
         RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}, {{L"VEMTAR_SAMPLE_INSPECT", inspect.wstring()}});
-    ASSERT_EQ(1603u, run.exitCode);
-
+    ASSERT_EQ(2u, run.exitCode);
     const std::vector<std::string> entries = ManifestEntries();
     ASSERT_EQ(148u, entries.size());
-    std::vector<std::string> expectedFiles = blocked;
+    std::vector<std::string> expectedFiles = entries;
     expectedFiles.push_back("uninstall.dat");
-    std::vector<std::wstring> expectedLog;
-    for (const std::string& entry : entries) {
-        const std::string top = TopFolder(entry);
-        if (std::find(blocked.begin(), blocked.end(), top) == blocked.end()) {
-            expectedFiles.push_back(entry);
-            continue;
-        }
-        const std::string folder = "C:/vt-e2e/extraction/vemtar/" + top;
-        expectedLog.push_back(std::wstring(folder.begin(), folder.end()) + L"   " +
-                              std::to_wstring(ERROR_ALREADY_EXISTS));
-    }
-    ASSERT_EQ(15u, expectedLog.size());
-
-    // The tree: every entry outside the blocked folders byte for byte, the blocking files as they were.
     std::sort(expectedFiles.begin(), expectedFiles.end());
     ASSERT_EQ(expectedFiles, FilesUnder(dir));
-    for (const std::string& entry : entries) {
-        if (std::find(blocked.begin(), blocked.end(), TopFolder(entry)) != blocked.end()) continue;
+    for (const std::string& entry : entries)
         EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / fs::u8path(entry)), ReadBytes(dir / fs::u8path(entry))))
             << entry;
-    }
-    for (const std::string& folder : blocked) EXPECT_EQ("in the way", ReadBytes(dir / folder)) << folder;
-
-    // The install log right after the extraction: the folder lines, in manifest order.
-    const fs::path log = InspectionOf(inspect, L".log");
-    ASSERT_TRUE(fs::exists(log)) << "the install report program recorded no install log";
-    EXPECT_EQ(expectedLog, ReadCrLfLines(log));
 
     // No installed file was still open when the extraction was done.
     const fs::path busy = InspectionOf(inspect, L".busy");
@@ -121,11 +94,13 @@ TEST(Extraction, NeverWritesThroughALink) {
         const wchar_t* link;      // below the install directory
         const wchar_t* bait;      // a file in the link's target named like the payload file there
         const char* writtenFile;  // a payload file outside the link, written as usual
+        unsigned long upgradeExitCode;  // in the product's own folder
     } cases[] = {
-        {"a directory link at a payload folder", L"plugins", L"plugins-target\\vtplug1.dll", "drivers/vtnet.sys"},
+        {"a directory link at a payload folder", L"plugins", L"plugins-target\\vtplug1.dll", "drivers/vtnet.sys", 1603},
+        // The stale folder goes aside whole, the link with it, and the new one takes its place.
         {"a directory link below a stale payload folder", L"skin\\default", L"default-target\\main.png",
-         "skin/classic/main.png"},
-        {"a file link at a payload path", L"vemtar.ini", L"other.ini", "update.ini"},
+         "skin/classic/main.png", 2},
+        {"a file link at a payload path", L"vemtar.ini", L"other.ini", "update.ini", 1603},
     };
     const fs::path dir = kRoot / L"linked";
     const fs::path outside = kRoot / L"outside";
@@ -140,8 +115,21 @@ TEST(Extraction, NeverWritesThroughALink) {
         ASSERT_TRUE(MakeUnixLink(dir / c.link, target));
         const std::vector<std::string> outsideBefore = FilesUnder(outside);
 
-        // Wine 8 cannot remove the link: the files behind it are not written, and the run says so.
+        // Not the product's folder, and a link where its files go: nothing is written.
         EXPECT_EQ(1603u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
+        EXPECT_TRUE(SameBytes("another user's bytes", ReadBytes(bait)));
+        EXPECT_EQ(outsideBefore, FilesUnder(outside));
+        EXPECT_FALSE(fs::exists(dir / fs::u8path(c.writtenFile)));
+
+        // The product's own folder with a link in it: Wine 8 opens the link as its target, so it
+        // cannot be moved aside where it stands in the way (the upgrade changes nothing); nothing
+        // behind the link is written or deleted either way.
+        RemoveUnixPath(dir / c.link);
+        ASSERT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
+        std::error_code ignored;
+        fs::remove_all(dir / c.link, ignored);
+        ASSERT_TRUE(MakeUnixLink(dir / c.link, target));
+        EXPECT_EQ(c.upgradeExitCode, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
         EXPECT_TRUE(SameBytes("another user's bytes", ReadBytes(bait)));
         EXPECT_EQ(outsideBefore, FilesUnder(outside));
         EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / c.writtenFile), ReadBytes(dir / fs::u8path(c.writtenFile))));

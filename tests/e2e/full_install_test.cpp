@@ -28,6 +28,13 @@ fs::path QuickLaunchFolder() {
 fs::path PinnedFolder() { return QuickLaunchFolder() / L"User Pinned" / L"TaskBar"; }
 fs::path DesktopFolder() { return SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY); }
 
+// What an earlier installer of this product left in a folder: its main program and a data file
+// only this product has, so the folder counts as an earlier installation and is cleaned up.
+void LeaveEarlierInstallation(const fs::path& dir) {
+    WriteBytes(dir / L"vemtar.exe", "an earlier version's program");
+    WriteBytes(dir / L"vtcore.dll", "an earlier version's library");
+}
+
 // Every trace of an earlier install that these tests look at.
 void ForgetEarlierInstalls() {
     DeleteRegistryTree(HKEY_LOCAL_MACHINE, L"SOFTWARE\\morvi");
@@ -214,7 +221,9 @@ TEST_F(FullInstall, ForeignFilesInTheInstallDirectoryAreNeitherRunNorLoaded) {
     EXPECT_FALSE(fs::exists(dir_ / L"config" / L"subSalesID.txt"));
     ASSERT_EQ(1u, trace.size());
     EXPECT_NE(std::wstring::npos, trace[0].commandLine.find(L"startinstall"));
-    EXPECT_TRUE(fs::exists(DesktopFolder() / (kName + L".lnk")));
+    // Not this product's folder: what is there stays as it is, and nothing is installed.
+    for (const fs::path& program : foreignPrograms) EXPECT_EQ(ReadBytes(standIn) + "foreign", ReadBytes(program));
+    EXPECT_FALSE(fs::exists(dir_ / L"vemtar.exe"));
     RemoveTree(setup.parent_path());
 }
 
@@ -369,6 +378,7 @@ TEST_F(FullInstall, AnEarlierDataFileRemovesOnlyItsOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RemoveTree(dir_);
+        LeaveEarlierInstallation(dir_);
         std::string data(448, '\0');
         data.replace(0, c.nameField.size(), c.nameField);
         data.replace(64, id.size(), std::string(id.begin(), id.end()));
@@ -402,6 +412,7 @@ TEST_F(FullInstall, InnoSetupLeftoversAreCleanedUp) {
     std::string inno(448, '\0');
     inno.replace(0, 28, "Inno Setup Uninstall Log (b)");
     inno.replace(64, 9, "VemtarOld");
+    LeaveEarlierInstallation(dir_);
     WriteBytes(dir_ / L"unins000.dat", inno);
     // What that installer left: its entries name this directory, its shortcut points into it.
     SetRegistryString(HKEY_LOCAL_MACHINE, kUninstallRoot + L"\\" + id, L"InstallLocation", dir_.wstring() + L"\\");

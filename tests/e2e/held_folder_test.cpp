@@ -113,8 +113,9 @@ TEST(HeldFolder, ALinkedInstallFolderOrAFolderAboveIsRefused) {
     EXPECT_TRUE(RemoveUnixPath(kRoot));
 }
 
-// A hard link planted at uninstall.dat to a file outside: replaced by a new file of its own, or,
-// while its other name is held open without delete sharing, left alone; never written through.
+// A hard link planted at an installed product's uninstall.dat to a file outside: moved aside and
+// replaced by a new file of its own, or, while its other name is held open without delete
+// sharing, the upgrade changes nothing; never written through.
 TEST(HeldFolder, AHardLinkAtTheUninstallDataIsNeverWrittenThrough) {
     SKIP_UNLESS_SETUP_RUNS();
     ASSERT_TRUE(RemoveUnixPath(kRoot));
@@ -123,7 +124,8 @@ TEST(HeldFolder, AHardLinkAtTheUninstallDataIsNeverWrittenThrough) {
     for (const bool heldOpen : {false, true}) {
         SCOPED_TRACE(heldOpen ? "held open without delete sharing" : "not held open");
         RemoveTree(dir);
-        fs::create_directories(dir);
+        ASSERT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
+        fs::remove(dir / L"uninstall.dat");
         WriteBytes(victim, "[another program's settings]");
         ASSERT_TRUE(CreateHardLinkW((dir / L"uninstall.dat").c_str(), victim.c_str(), nullptr)) << GetLastError();
         HANDLE held = INVALID_HANDLE_VALUE;
@@ -132,7 +134,7 @@ TEST(HeldFolder, AHardLinkAtTheUninstallDataIsNeverWrittenThrough) {
                                FILE_ATTRIBUTE_NORMAL, nullptr);
             ASSERT_NE(INVALID_HANDLE_VALUE, held);
         }
-        EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
+        EXPECT_EQ(heldOpen ? 1603u : 2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         EXPECT_EQ("[another program's settings]", ReadBytes(victim));
         if (!heldOpen) {
@@ -208,6 +210,7 @@ TEST(HeldFolder, AStaleFolderTenThousandDeepIsRemovedAndTheNextInstallCompletes)
     SKIP_UNLESS_SETUP_RUNS();
     ASSERT_TRUE(RemoveUnixPath(kRoot));
     const fs::path dir = kRoot / L"deep";
+    ASSERT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
     fs::create_directories(dir / L"log");
     ASSERT_TRUE(MakeDeepUnixTree(dir / L"log", L"d", 10000));
     EXPECT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);

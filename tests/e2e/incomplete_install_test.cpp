@@ -9,6 +9,7 @@
 
 #include "../support/install_effects.h"
 #include "../support/setup_runner.h"
+#include "../support/version_two.h"
 #include "../support/wizard_driver.h"
 
 namespace e2e {
@@ -31,34 +32,25 @@ std::vector<std::wstring> SetupLines(const std::vector<std::wstring>& debugLines
     return own;
 }
 
+// A folder that is not the product's, with something at a payload path: refused before any
+// change, with one debugger line and the log started afresh with the same line.
 TEST(IncompleteInstall, SilentRunsSayWhatWasNotWritten) {
     SKIP_UNLESS_SETUP_RUNS();
     struct Case {
         const char* what;
-        std::function<HANDLE(const fs::path&)> prepare;  // returns a handle to keep open, or null
+        std::function<void(const fs::path&)> prepare;
         unsigned long exitCode;
         std::wstring line;  // the debugger and log line; empty for a complete install
     } cases[] = {
-        {"a payload file held open without sharing",
-         [](const fs::path& dir) {
-             WriteBytes(dir / L"vemtar.ini", "held by another program");
-             return CreateFileW((dir / L"vemtar.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-         },
-         1603, L"1 files not written, first: vemtar.ini (error 32)"},
+        {"another program's file at a payload path",
+         [](const fs::path& dir) { WriteBytes(dir / L"vemtar.ini", "another program's"); }, 1603,
+         L"another program's file is in the way: vemtar.ini (error 80), nothing was changed"},
         {"a folder in place of a payload file",
-         [](const fs::path& dir) {
-             WriteBytes(dir / L"js.dll" / L"inside.txt", "kept");
-             return HANDLE(nullptr);
-         },
-         1603, L"1 files not written, first: js.dll (error 5)"},
-        {"a file in place of a payload folder",
-         [](const fs::path& dir) {
-             WriteBytes(dir / L"data", "a file");
-             return HANDLE(nullptr);
-         },
+         [](const fs::path& dir) { WriteBytes(dir / L"js.dll" / L"inside.txt", "kept"); }, 1603,
+         L"another program's file is in the way: js.dll (error 80), nothing was changed"},
+        {"a file in place of a payload folder", [](const fs::path& dir) { WriteBytes(dir / L"data", "a file"); },
          1603, L""},
-        {"nothing in the way", [](const fs::path&) { return HANDLE(nullptr); }, 2, L""},
+        {"nothing in the way", [](const fs::path&) {}, 2, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,11 +58,11 @@ TEST(IncompleteInstall, SilentRunsSayWhatWasNotWritten) {
         RemoveTree(dir);
         std::error_code ignored;
         fs::remove(kTrace, ignored);
-        const HANDLE held = c.prepare(dir);
+        c.prepare(dir);
+        const std::vector<std::string> before = FilesUnder(dir);
         std::vector<std::wstring> debugLines;
         const RunResult run = RunSetupDebugged({L"/verysilent", L"x", dir.wstring(), L"1", L"0"}, debugLines,
                                                {{L"VEMTAR_SAMPLE_TRACE", kTrace.wstring()}});
-        if (held && held != INVALID_HANDLE_VALUE) CloseHandle(held);
         ASSERT_TRUE(run.started);
         EXPECT_EQ(c.exitCode, run.exitCode);
         const std::vector<std::wstring> log = ReadCrLfLines(L"C:\\Windows\\install.log");
@@ -87,15 +79,10 @@ TEST(IncompleteInstall, SilentRunsSayWhatWasNotWritten) {
         if (!c.line.empty()) {
             EXPECT_EQ(L"vemtar setup: " + c.line + L"\n", own[0]);
         }
-        // The same text in the log, right after the uninstall-data step's lines, before the registry's.
-        const auto logged = std::find(log.begin(), log.end(), own[0].substr(14, own[0].size() - 15));
-        ASSERT_NE(log.end(), logged);
-        ASSERT_NE(log.begin(), logged);
-        EXPECT_EQ(L"create file succeed", *(logged - 1));
-        const auto mentions = [](const std::wstring& line) { return line.find(L"not written") != std::wstring::npos; };
-        EXPECT_EQ(1, std::count_if(log.begin(), log.end(), mentions));
+        // The log of this run: that line alone.
+        EXPECT_EQ(std::vector<std::wstring>{own[0].substr(14, own[0].size() - 15)}, log);
         EXPECT_EQ(0u, TraceCount(L"vemtar.exe"));  // never started
-        EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / L"vemtar.exe"), ReadBytes(dir / L"vemtar.exe")));
+        EXPECT_EQ(before, FilesUnder(dir));         // nothing written, nothing deleted
     }
 }
 
@@ -128,40 +115,39 @@ TEST(IncompleteInstall, TwoSilentInstallsAtOnceInstallOnce) {
         EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / fs::u8path(file)), ReadBytes(dir / fs::u8path(file)))) << file;
 }
 
-// Run by tests/e2e/disk_full.sh, which maps a drive E: too small for the product first: the job
-// goes on past the full drive and says how many files it could not write.
-TEST(IncompleteInstall, DISABLED_FullDriveEndsWith1603) {
+// Run by tests/e2e/disk_full.sh on a drive E: of its own: the sample edition installs, and then
+// a second version that does not fit is refused before any change.
+TEST(IncompleteInstall, DISABLED_UpgradeThatDoesNotFitIsRefused) {
     const fs::path dir = L"E:\\vemtar";
-    std::error_code ignored;
-    fs::remove(kTrace, ignored);
-    fs::create_directories(kRoot);
+    ASSERT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
+    const Version two = Version::With(kRoot / L"setup-bigger.exe",
+                                      {{"vtcore.dll", ReadBytes(SampleTree() / L"vtcore.dll") + std::string(24 << 20, 'v')}});
+    ASSERT_TRUE(two.Made());
     std::vector<std::wstring> debugLines;
-    const RunResult run = RunSetupDebugged({L"/verysilent", L"x", dir.wstring(), L"1", L"0"}, debugLines,
-                                           {{L"VEMTAR_SAMPLE_TRACE", kTrace.wstring()}});
-    ASSERT_TRUE(run.started);
+    const RunResult run = RunProgramDebugged(two.setup, {L"/verysilent", L"x", dir.wstring(), L"1", L"0"}, debugLines);
     EXPECT_EQ(1603u, run.exitCode);
-
-    std::vector<std::string> notWritten;
-    for (const std::string& file : FilesUnder(SampleTree())) {
-        const fs::path installed = dir / fs::u8path(file);
-        if (!fs::exists(installed) || ReadBytes(installed) != ReadBytes(SampleTree() / fs::u8path(file)))
-            notWritten.push_back(file);
-    }
-    ASSERT_FALSE(notWritten.empty()) << "the drive never filled up";
     const std::vector<std::wstring> own = SetupLines(debugLines);
     ASSERT_EQ(1u, own.size());
-    std::wsmatch match;
-    const std::wregex line(L"vemtar setup: (\\d+) files not written, first: (.+) \\(error 112\\)\n");
-    ASSERT_TRUE(std::regex_match(own[0], match, line))
+    EXPECT_TRUE(std::regex_match(own[0], std::wregex(L"vemtar setup: not enough disk space: \\d+ bytes needed, \\d+ bytes free\n")))
         << std::string(own[0].begin(), own[0].end());
-    EXPECT_EQ(std::to_wstring(notWritten.size()), match[1].str());
-    std::string first(match[2].first, match[2].second);
-    std::replace(first.begin(), first.end(), '\\', '/');
-    EXPECT_NE(notWritten.end(), std::find(notWritten.begin(), notWritten.end(), first)) << first;
+}
 
-    const std::vector<std::wstring> log = ReadCrLfLines(L"C:\\Windows\\install.log");
-    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), own[0].substr(14, own[0].size() - 15)));
-    EXPECT_EQ(0u, TraceCount(L"vemtar.exe"));  // the product was not started
+// Run by tests/e2e/disk_full.sh on a drive E: with room for few more files: the second version's
+// files cannot all be staged, so they are removed again and the first version stays.
+TEST(IncompleteInstall, DISABLED_UpgradeThatCannotBeStagedIsUndone) {
+    const fs::path dir = L"E:\\vemtar";
+    const Version two = Version::With(kRoot / L"setup-changed.exe",
+                                      {{"vtcore.dll", ReadBytes(SampleTree() / L"vtcore.dll") + "changed"}});
+    ASSERT_TRUE(two.Made());
+    std::vector<std::wstring> debugLines;
+    const RunResult run = RunProgramDebugged(two.setup, {L"/verysilent", L"x", dir.wstring(), L"1", L"0"}, debugLines);
+    EXPECT_EQ(1603u, run.exitCode);
+    const std::vector<std::wstring> own = SetupLines(debugLines);
+    ASSERT_EQ(1u, own.size());
+    EXPECT_TRUE(std::regex_match(own[0], std::wregex(L"vemtar setup: \\d+ files not written, first: .+ \\(error 112\\), "
+                                                     L"nothing was changed\n")))
+        << std::string(own[0].begin(), own[0].end());
+    EXPECT_FALSE(fs::exists(dir / L".vemtar-setup"));
 }
 
 }  // namespace

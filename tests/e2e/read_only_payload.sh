@@ -1,6 +1,6 @@
 #!/bin/bash
-# A read-only payload file is neither replaced nor deleted; every other file is written and the
-# install ends as incomplete (1603), naming the file in the install log.
+# A read-only payload file is neither replaced nor deleted: the install changes nothing and ends
+# as incomplete (1603), naming the file in the install log.
 # A stale folder holding a link to a folder outside the install directory, and a stale folder that
 # is itself such a link, lose the link at most, never what it points to. Root passes every permission check, so the setup program runs as the
 # unprivileged user "nobody", in a prefix of its own.
@@ -50,11 +50,12 @@ code=$?
 set -e
 # A Unix shell sees the low byte of a Windows exit code: 1603 arrives as 67.
 [ "$code" -eq $((1603 % 256)) ] || fail "second install ended with $code, not 1603 (67 here)"
-grep -qx $'1 files not written, first: vemtar.ini (error 5)\r' "$work/prefix/drive_c/windows/install.log" ||
-    fail "the install log does not name the read-only file"
+grep -qx $'vemtar.ini cannot be replaced, close the product and retry (error 5), nothing was changed\r' \
+    "$work/prefix/drive_c/windows/install.log" || fail "the install log does not name the read-only file"
 [ "$(cat "$inst/vemtar.ini")" = "edited by the user" ] || fail "the read-only file was replaced"
-cmp -s "$inst/vemtar.exe" "$build/sample-tree/vemtar.exe" || fail "vemtar.exe was not rewritten"
-cmp -s "$inst/data/games/lol.dat" "$build/sample-tree/data/games/lol.dat" || fail "data was not written"
+[ "$(cat "$inst/vemtar.exe")" = "changed" ] || fail "vemtar.exe was replaced although the install was undone"
+cmp -s "$inst/data/games/lol.dat" "$build/sample-tree/data/games/lol.dat" || fail "the installed data changed"
+[ ! -e "$inst/.vemtar-setup" ] || fail "the staged files are still there"
 [ -f "$work/outside/keep.txt" ] || fail "a file outside the install directory was deleted through a link"
 [ -f "$work/outside-log/keep.txt" ] || fail "a stale folder that is a link had its target's files deleted"
-echo "read-only payload file kept and named, link targets kept, install ended with 1603: 1 passed, 0 failed"
+echo "read-only payload file kept and named, nothing changed, link targets kept, install ended with 1603: 1 passed, 0 failed"

@@ -959,10 +959,11 @@ TEST_F(Wizard, TheCustomInstallWindowWithTheKeyboard) {
     CancelAndExpectExit(setup, welcome);
 }
 
-// A payload file held open without sharing: the bar waits at 94 %, then the message dialog says
-// the install did not complete and why; no finish notice, no product, exit code 1603.
+// A file of the installed product held open without sharing: the bar waits at 94 %, then the
+// message dialog says the install did not complete and why; no finish notice, no product, exit
+// code 1603, and the installed product as it was.
 TEST_F(Wizard, AnIncompleteInstallEndsWithItsMessage) {
-    WriteBytes(dir_ / L"vemtar.ini", "held by another program");
+    ASSERT_EQ(2u, RunSetup({L"/verysilent", L"x", dir_.wstring(), L"0", L"0"}).exitCode);
     const HANDLE held = CreateFileW((dir_ / L"vemtar.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
@@ -977,7 +978,7 @@ TEST_F(Wizard, AnIncompleteInstallEndsWithItsMessage) {
                                        120000, &observer);
     CloseHandle(held);
     ASSERT_NE(nullptr, message);
-    EXPECT_EQ(L"\u5b89\u88c5\u672a\u5b8c\u6210\uff1a1\u4e2a\u6587\u4ef6\u672a\u80fd\u5199\u5165\n"  // 1 file not written
+    EXPECT_EQ(L"\u5b89\u88c5\u672a\u5b8c\u6210\uff1avemtar.ini \u65e0\u6cd5\u66ff\u6362\n"  // vemtar.ini cannot be replaced
               L"\u6587\u4ef6\u88ab\u5360\u7528\u6216\u6587\u4ef6\u5939\u53d7\u4fdd\u62a4\n"  // in use or protected
               L"\u8bf7\u5173\u95ed\u76f8\u5173\u7a0b\u5e8f\u540e\u91cd\u65b0\u5b89\u88c5\n" + dir_.wstring(),
               MessageText(message));
