@@ -1,5 +1,6 @@
 #include "engine/folder_entries.h"
 
+#include <cstddef>
 #include <cwchar>
 
 #include "base/bounded_copy.h"
@@ -169,19 +170,55 @@ bool DeleteByHandle(HANDLE handle) {
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
-DWORD MoveEntryInto(HANDLE entry, HANDLE folder, const wchar_t* name, size_t nameLength) {
+namespace {
+
+// One rename of an open entry to name, relative to folder, or a full name when folder is null.
+DWORD Rename(HANDLE entry, HANDLE folder, const wchar_t* name, size_t nameLength) {
     const NtFileCalls nt = NativeFileCalls();
     if (!nt.setInformation || !nt.statusToError) return ERROR_PROC_NOT_FOUND;
-    constexpr size_t kMaxNameUnits = MAX_PATH;
-    if (nameLength == 0 || nameLength > kMaxNameUnits) return ERROR_FILENAME_EXCED_RANGE;
-    alignas(FILE_RENAME_INFO) BYTE buffer[sizeof(FILE_RENAME_INFO) + kMaxNameUnits * sizeof(wchar_t)] = {};
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer);
+    constexpr size_t kMaxNameUnits = kLongPathUnits;
+    if (nameLength == 0 || nameLength >= kMaxNameUnits) return ERROR_FILENAME_EXCED_RANGE;
+    const size_t bytes = sizeof(FILE_RENAME_INFO) + nameLength * sizeof(wchar_t);
+    auto* rename = static_cast<FILE_RENAME_INFO*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, bytes));
+    if (!rename) return ERROR_NOT_ENOUGH_MEMORY;
     rename->RootDirectory = folder;
     rename->FileNameLength = DWORD(nameLength * sizeof(wchar_t));
     wmemcpy(rename->FileName, name, nameLength);
     IO_STATUS_BLOCK status = {};
-    const NTSTATUS result = nt.setInformation(entry, &status, rename, sizeof buffer, kFileRenameInformation);
+    const NTSTATUS result = nt.setInformation(entry, &status, rename, ULONG(bytes), kFileRenameInformation);
+    HeapFree(GetProcessHeap(), 0, rename);
     return result >= 0 ? DWORD(ERROR_SUCCESS) : DWORD(nt.statusToError(result));
+}
+
+}  // namespace
+
+DWORD MoveEntryInto(HANDLE entry, HANDLE folder, const wchar_t* name, size_t nameLength) {
+    const DWORD error = Rename(entry, folder, name, nameLength);
+    if (error != ERROR_INVALID_PARAMETER) return error;
+    // Wine's 32-bit bridge refuses a name relative to a folder's handle: the folder's own final
+    // path is used instead. It is held open without delete sharing by the caller, so that path
+    // names it until the rename is done.
+    auto* full = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, kLongPathUnits * sizeof(wchar_t)));
+    if (!full) return error;
+    DWORD result = error;
+    wchar_t* path = full + 4;  // room for "\??\" in place of "\\?\"
+    if (FinalPathOf(folder, path, kLongPathUnits - 8)) {
+        const wchar_t* plain = path;
+        if (wcsncmp(path, L"\\\\?\\", 4) == 0) plain = path + 4;
+        size_t length = wcslen(plain);
+        if (length + nameLength + 6 < kLongPathUnits - 8) {
+            wchar_t* at = full;
+            wmemcpy(at, L"\\??\\", 4);
+            wmemmove(at + 4, plain, length + 1);
+            length += 4;
+            if (at[length - 1] != L'\\') at[length++] = L'\\';
+            wmemcpy(at + length, name, nameLength);
+            length += nameLength;
+            result = Rename(entry, nullptr, at, length);
+        }
+    }
+    HeapFree(GetProcessHeap(), 0, full);
+    return result;
 }
 
 HANDLE OpenFoldersOf(HANDLE folder, const wchar_t* relative, bool make, size_t& nameStart, size_t& failedEnd,

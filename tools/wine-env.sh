@@ -22,7 +22,7 @@ fi
 if [ "${VEMTAR_WINE32:-0}" = 1 ]; then _vemtar_family=wine32; else _vemtar_family=wine; fi
 export WINEPREFIX="${VEMTAR_WINEPREFIX:-$_vemtar_base/$_vemtar_family/prefix}"
 export WINEARCH=win64
-export WINEDEBUG=-all
+export WINEDEBUG="${VEMTAR_WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 # Wine turns Windows file names into Unix names through the Unix locale: without a UTF-8 one
 # every Chinese file name fails. C.UTF-8 is on every Debian system, whatever the caller has set.

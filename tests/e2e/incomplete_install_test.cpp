@@ -119,6 +119,7 @@ TEST(IncompleteInstall, TwoSilentInstallsAtOnceInstallOnce) {
 // a second version that does not fit is refused before any change.
 TEST(IncompleteInstall, DISABLED_UpgradeThatDoesNotFitIsRefused) {
     const fs::path dir = L"E:\\vemtar";
+    fs::create_directories(kRoot);
     ASSERT_EQ(2u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
     const Version two = Version::With(kRoot / L"setup-bigger.exe",
                                       {{"vtcore.dll", ReadBytes(SampleTree() / L"vtcore.dll") + std::string(24 << 20, 'v')}});
@@ -136,6 +137,7 @@ TEST(IncompleteInstall, DISABLED_UpgradeThatDoesNotFitIsRefused) {
 // files cannot all be staged, so they are removed again and the first version stays.
 TEST(IncompleteInstall, DISABLED_UpgradeThatCannotBeStagedIsUndone) {
     const fs::path dir = L"E:\\vemtar";
+    fs::create_directories(kRoot);
     const Version two = Version::With(kRoot / L"setup-changed.exe",
                                       {{"vtcore.dll", ReadBytes(SampleTree() / L"vtcore.dll") + "changed"}});
     ASSERT_TRUE(two.Made());

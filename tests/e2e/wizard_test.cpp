@@ -994,7 +994,8 @@ TEST_F(Wizard, AnIncompleteInstallEndsWithItsMessage) {
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(-100, values.back());
     EXPECT_EQ(94, *std::max_element(values.begin(), values.end()));
-    EXPECT_EQ("held by another program", ReadBytes(dir_ / L"vemtar.ini"));
+    EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / L"vemtar.ini"), ReadBytes(dir_ / L"vemtar.ini")));
+    EXPECT_FALSE(fs::exists(dir_ / L".vemtar-setup"));
     EXPECT_EQ(0u, CountTrace(trace_, L"vemtar.exe"));
 }
 
