@@ -11,9 +11,12 @@
 struct FilesBesideThePayload {
     uint64_t uninstallDataBytes;  // uninstall.dat
     uint64_t channelIdBytes;      // config\subSalesID.txt, at most the encoder's output
+    uint64_t journalBytes;        // .vemtar-setup\journal, the switch's record of its renames
 };
 
-// This edition's: the uninstall data file and the largest channel-id file the encoder can give.
+// This edition's: the uninstall data file, the largest channel-id file the encoder can give and
+// the largest journal its switch writes (a line for each payload file and stale entry moved
+// aside, one for each payload file and folder put in place).
 FilesBesideThePayload JobFilesBesideThePayload();
 
 // `bytes` in whole clusters of `clusterBytes` (0 counts as 1: a file takes what it holds).

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr uint64_t kMiB = 1048576;
-constexpr FilesBesideThePayload kNothingBeside = {0, 0};
+constexpr FilesBesideThePayload kNothingBeside = {0, 0, 0};
 
 TEST(InstallSpace, RoundUpToCluster) {
     struct Case {
@@ -38,10 +38,11 @@ TEST(InstallSpace, EachFileInWholeClustersAndNoLessThanTheEditionsFigure) {
     const SpaceCase cases[] = {
         {"small files take a cluster each", {1, 1, 1}, kNothingBeside, 4096, 0.0f, 3 * 4096},
         {"empty files take none", {0, 0, 10}, kNothingBeside, 4096, 0.0f, 4096},
-        {"the files beside the payload count", {4096}, {832, 500}, 4096, 0.0f, 3 * 4096},
-        {"larger clusters need more", {1, 1}, {832, 500}, 65536, 0.0f, 4 * 65536},
-        {"a small product: the edition's figure", {kMiB}, {832, 500}, 4096, 22.0f, 22 * kMiB},
-        {"just over the figure", {22 * kMiB}, {832, 0}, 4096, 22.0f, 22 * kMiB + 4096},
+        {"the files beside the payload count", {4096}, {832, 500, 0}, 4096, 0.0f, 3 * 4096},
+        {"the switch's journal counts", {4096}, {832, 500, 5000}, 4096, 0.0f, 5 * 4096},
+        {"larger clusters need more", {1, 1}, {832, 500, 0}, 65536, 0.0f, 4 * 65536},
+        {"a small product: the edition's figure", {kMiB}, {832, 500, 0}, 4096, 22.0f, 22 * kMiB},
+        {"just over the figure", {22 * kMiB}, {832, 0, 0}, 4096, 22.0f, 22 * kMiB + 4096},
         {"beyond 4 GiB", {5ull << 30, 1}, kNothingBeside, 4096, 22.0f, (5ull << 30) + 4096},
         {"no files", {}, kNothingBeside, 4096, 0.0f, 0},
     };
@@ -72,7 +73,9 @@ TEST(InstallSpace, TheSampleEditionNeedsMoreThanItsBytes) {
     const uint64_t needed = InstallSpaceBytes(kPayloadFileBytes, size_t(PayloadManifest.count),
                                               JobFilesBesideThePayload(), 4096, kNeededFreeMegabytes);
     EXPECT_GT(needed, kPayloadTotalBytes + 832);
-    EXPECT_LE(needed, kPayloadTotalBytes + uint64_t(PayloadManifest.count + 2) * 4096);
+    const uint64_t journal = JobFilesBesideThePayload().journalBytes;
+    EXPECT_GT(journal, uint64_t(PayloadManifest.count) * 2 * 20);  // a line each way for every file
+    EXPECT_LE(needed, kPayloadTotalBytes + uint64_t(PayloadManifest.count + 2) * 4096 + journal + 4096);
     EXPECT_GE(MegabytesRoundedUp(needed), 61u);
     EXPECT_EQ(832u, JobFilesBesideThePayload().uninstallDataBytes);
 }
