@@ -7,7 +7,8 @@
 #   bench/run.sh --size [X86_64_BUILD [I686_BUILD]]           only the executables' make-up: both
 #                                                             setup targets built, no Wine
 #   bench/run.sh --sizes [-r ROUNDS]                          the setup program at four payload
-#                                                             sizes (bench/sizes.sh)
+#                                                             sizes (bench/sizes.sh; BENCH_BASELINE
+#                                                             adds an earlier build's sample edition)
 # BENCH_CASES names the cases to run (default: all, see "cases" below).
 # BENCH_JOBS sets the build's parallel jobs (default 1).
 # The prefix is VEMTAR_WINEPREFIX (default build/bench-wine/prefix), made afresh. Without DISPLAY

@@ -8,6 +8,8 @@
 # Sizes: the sample edition (build/x86_64), 20,000 files of 1-20 KiB, 300 MB in 200 files and one
 # file of 1 GiB; the trees (bench/make_size_tree.py) and their editions (x86_64, no tests) are made
 # once in build/bench-sizes and reused. BENCH_SIZES picks some, for example "sample large".
+# BENCH_BASELINE=path/to/setup.exe adds the sample edition of an earlier build as the case
+# "sample-before", alternated with the others in the same rounds, and the ratio of the medians.
 # Results: every round and the medians, on stdout and in build/bench-sizes/results.txt.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,6 +17,7 @@ cd "$root"
 rounds=5
 if [ "${1:-}" = "-r" ]; then rounds="$2"; shift 2; fi
 read -r -a sizes <<<"${BENCH_SIZES:-sample small-files medium large}"
+if [ -n "${BENCH_BASELINE:-}" ]; then sizes+=(sample-before); fi
 work="$root/build/bench-sizes"
 mkdir -p "$work"
 
@@ -24,16 +27,23 @@ if [ ! -f build/x86_64/setup.exe ] || [ ! -f build/x86_64/bench/wizard_bench.exe
     tools/build.sh
 fi
 edition() {  # kind: the setup.exe that carries it
-    if [ "$1" = sample ]; then echo "$root/build/x86_64/setup.exe"; else echo "$work/$1/setup.exe"; fi
+    case "$1" in
+    sample) echo "$root/build/x86_64/setup.exe" ;;
+    sample-before) realpath "$BENCH_BASELINE" ;;
+    *) echo "$work/$1/setup.exe" ;;
+    esac
 }
 for kind in "${sizes[@]}"; do
-    [ "$kind" = sample ] && continue
+    [ "$kind" = sample ] || [ "$kind" = sample-before ] && continue
     python3 bench/make_size_tree.py "$kind" "$work/trees/$kind"
     cmake --preset x86_64 -B "$work/$kind" -DVEMTAR_TESTS=OFF -DVEMTAR_CUSTOM_TREE="$work/trees/$kind" >/dev/null
     cmake --build "$work/$kind" -j "$(nproc)" --target setup >/dev/null
 done
 tree_of() {  # kind: its product tree
-    if [ "$1" = sample ]; then realpath "$root/build/x86_64/sample-tree"; else echo "$work/trees/$1"; fi
+    case "$1" in
+    sample | sample-before) realpath "$root/build/x86_64/sample-tree" ;;
+    *) echo "$work/trees/$1" ;;
+    esac
 }
 
 # A prefix of its own, and a display of its own when there is none.
@@ -181,4 +191,9 @@ for kind in kinds:
         continue
     ratio, slowest = statistics.median(e) / x, max(e) / x
     print(f"| {kind} | {ratio:.2f} | {slowest:.2f} | {'met' if ratio <= 1.15 and slowest <= 1.3 else 'not met'} |")
+if samples.get(("sample", "extraction")) and samples.get(("sample-before", "extraction")):
+    now, before = med("sample", "extraction"), med("sample-before", "extraction")
+    print(f"\nSample edition, this build against the earlier one (same rounds): extraction {now:.0f} ms against "
+          f"{before:.0f} ms, {now / before:.2f}x; silent install {med('sample', 'silent_wall'):.0f} ms against "
+          f"{med('sample-before', 'silent_wall'):.0f} ms")
 PY
