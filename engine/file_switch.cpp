@@ -24,6 +24,30 @@ constexpr size_t kUninstallDataNameLength = sizeof kUninstallDataName / sizeof k
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr ULONG kAsItself = FILE_OPEN_REPARSE_POINT;
 constexpr ACCESS_MASK kMoveAccess = DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+// Staged files kept open for the switch; the rest are opened again by name (each open handle is
+// a file descriptor under Wine).
+constexpr int32_t kKeptStagedFiles = 4096;
+
+// True when the folder holds nothing at all: nothing can stand in a new file's way.
+bool HoldsNothing(HANDLE folder) {
+    // A handle of its own: Wine keeps a handle's listing from its first read.
+    const ScopedHandle lister(ReOpenFile(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE, kShareAll,
+                                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
+    if (!lister.IsValid()) return false;
+    alignas(LONGLONG) BYTE listing[4096];
+    if (!GetFileInformationByHandleEx(lister.Get(), FileIdBothDirectoryRestartInfo, listing, sizeof listing))
+        return GetLastError() == ERROR_NO_MORE_FILES;
+    for (const BYTE* at = listing;;) {
+        const auto& entry = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+        const size_t length = entry.FileNameLength / sizeof(wchar_t);
+        const bool dot = (length == 1 && entry.FileName[0] == L'.') ||
+                         (length == 2 && entry.FileName[0] == L'.' && entry.FileName[1] == L'.');
+        if (!dot) return false;
+        if (entry.NextEntryOffset == 0) break;
+        at += entry.NextEntryOffset;
+    }
+    return !GetFileInformationByHandleEx(lister.Get(), FileIdBothDirectoryInfo, listing, sizeof listing);
+}
 
 // A staged or moved-aside entry's name: its number in decimal.
 struct NumberName {
@@ -237,6 +261,7 @@ bool FileSwitch::RecoverEarlierRun() {
 
 bool FileSwitch::Begin(bool own) {
     own_ = own;
+    installFolderWasEmpty_ = HoldsNothing(install_);
     DWORD error = 0;
     work_.Reset(OpenOrMakeFolder(install_, kWorkFolderName, kWorkFolderNameLength, true, error));
     if (work_.IsValid()) {
@@ -259,9 +284,12 @@ bool FileSwitch::Begin(bool own) {
 }
 
 bool FileSwitch::StagePayload(const char* jobFormDir) {
+    if (PayloadManifest.count > 0)
+        stagedFiles_ = static_cast<HANDLE*>(HeapAlloc(GetProcessHeap(), 0, size_t(PayloadManifest.count) * sizeof(HANDLE)));
     bool whole = true;
     wchar_t path[MAX_PATH];
     for (int32_t i = 0; i < PayloadManifest.count; ++i) {
+        if (stagedFiles_) stagedFiles_[i] = INVALID_HANDLE_VALUE;
         const char* entry = PayloadManifest.entries[i];
         // The joined path must fit a path record, as every later step names the file by it.
         if (!JoinInstallPath(jobFormDir, entry, path, MAX_PATH)) {
@@ -270,14 +298,39 @@ bool FileSwitch::StagePayload(const char* jobFormDir) {
             continue;
         }
         const NumberName name = NameOf(uint32_t(i));
-        const DWORD error =
-            WritePayloadFileIn(staged_.Get(), name.text, name.length, WORD(kFirstPayloadId + i), kPayloadType);
+        HANDLE kept = INVALID_HANDLE_VALUE;
+        const DWORD error = WriteNewPayloadFileKept(staged_.Get(), name.text, name.length,
+                                                    WORD(kFirstPayloadId + i), kPayloadType, &kept);
         if (error != ERROR_SUCCESS) {
             RecordFileNotWritten(entry, error);
             whole = false;
         }
+        if (stagedFiles_ && i < kKeptStagedFiles)
+            stagedFiles_[i] = kept;
+        else if (kept != INVALID_HANDLE_VALUE)
+            CloseHandle(kept);
     }
     return whole;
+}
+
+HANDLE FileSwitch::TakeStagedFile(int32_t index, DWORD& error) {
+    if (stagedFiles_ && stagedFiles_[index] != INVALID_HANDLE_VALUE) {
+        const HANDLE kept = stagedFiles_[index];
+        stagedFiles_[index] = INVALID_HANDLE_VALUE;
+        error = ERROR_SUCCESS;
+        return kept;
+    }
+    const NumberName name = NameOf(uint32_t(index));
+    const EntryRequest request = {kMoveAccess, 0, FILE_OPEN, FILE_NON_DIRECTORY_FILE | kAsItself};
+    return OpenEntry(staged_.Get(), name.text, name.length, request, error);
+}
+
+void FileSwitch::CloseStagedFiles() {
+    if (!stagedFiles_) return;
+    for (int32_t i = 0; i < PayloadManifest.count; ++i)
+        if (stagedFiles_[i] != INVALID_HANDLE_VALUE) CloseHandle(stagedFiles_[i]);
+    HeapFree(GetProcessHeap(), 0, stagedFiles_);
+    stagedFiles_ = nullptr;
 }
 
 bool FileSwitch::MoveAside(const wchar_t* relative, size_t length, bool stale) {
@@ -325,11 +378,12 @@ bool FileSwitch::MoveStaleEntriesAside() {
     return true;
 }
 
-// Whatever stands at a payload path, or where one of its folders must be, goes aside.
+// Whatever stands at a payload path, or where one of its folders must be, goes aside. In a
+// folder that held nothing, nothing can: what appears meanwhile makes its file's rename fail.
 bool FileSwitch::MoveObstaclesAside() {
     wchar_t relative[MAX_PATH];
     size_t length = 0;
-    for (int32_t i = 0; i < PayloadManifest.count; ++i) {
+    for (int32_t i = 0; i < PayloadManifest.count && !installFolderWasEmpty_; ++i) {
         if (!WideRelative(PayloadManifest.entries[i], relative, length)) continue;
         // Each folder on the way, then the name itself.
         for (size_t end = 1; end <= length; ++end) {
@@ -404,13 +458,11 @@ bool FileSwitch::PlaceStagedFiles() {
     size_t length = 0;
     for (int32_t i = 0; i < PayloadManifest.count; ++i) {
         if (!WideRelative(PayloadManifest.entries[i], relative, length)) continue;
-        const NumberName name = NameOf(uint32_t(i));
         size_t nameStart = 0;
         DWORD error = 0;
         const HANDLE folder = FolderForNewFile(relative, nameStart, error);
         if (folder != INVALID_HANDLE_VALUE) {
-            const EntryRequest request = {kMoveAccess, 0, FILE_OPEN, FILE_NON_DIRECTORY_FILE | kAsItself};
-            const ScopedHandle file(OpenEntry(staged_.Get(), name.text, name.length, request, error));
+            const ScopedHandle file(TakeStagedFile(i, error));
             if (file.IsValid() && !journal_.Append(JournalKind::Place, uint32_t(i), relative, length))
                 error = ERROR_WRITE_FAULT;
             else if (file.IsValid())
@@ -424,28 +476,31 @@ bool FileSwitch::PlaceStagedFiles() {
     return true;
 }
 
+// Nothing here waits for the disk: a flush of the journal would first write out every staged
+// byte (the file system keeps data ahead of the names that point to it), and the switch is
+// written down before each rename, which is what a killed process leaves behind.
 bool FileSwitch::Switch() {
-    journal_.Flush();  // the staged files are whole before anything moves
     const bool switched = (!own_ || MoveStaleEntriesAside()) && MoveObstaclesAside() && PlaceStagedFiles() &&
                           journal_.Append(JournalKind::Placed, 0, L"", 0);
     lastFolder_.Close();
+    CloseStagedFiles();
     if (!switched) {
         Undo();
         return false;
     }
-    journal_.Flush();
     return true;
 }
 
 void FileSwitch::Undo() {
     lastFolder_.Close();
-    journal_.Flush();
+    CloseStagedFiles();
     if (work_.IsValid() && staged_.IsValid() && aside_.IsValid())
         UndoFromJournal(install_, work_.Get(), staged_.Get(), aside_.Get());
     movedUninstallData_ = false;
 }
 
 void FileSwitch::CloseAll() {
+    CloseStagedFiles();
     lastFolder_.Close();
     journal_.Close();
     staged_.Close();

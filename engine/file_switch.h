@@ -19,6 +19,7 @@ extern const wchar_t kWorkFolderName[];
 class FileSwitch {
 public:
     explicit FileSwitch(HANDLE installFolder) : install_(installFolder) {}
+    ~FileSwitch() { CloseStagedFiles(); }
     FileSwitch(const FileSwitch&) = delete;
     FileSwitch& operator=(const FileSwitch&) = delete;
 
@@ -64,6 +65,8 @@ private:
     bool MoveObstaclesAside();
     bool PlaceStagedFiles();
     HANDLE FolderForNewFile(const wchar_t* relative, size_t& nameStart, DWORD& error);
+    HANDLE TakeStagedFile(int32_t index, DWORD& error);
+    void CloseStagedFiles();
     void CloseAll();
 
     HANDLE install_;
@@ -72,6 +75,10 @@ private:
     uint32_t asideCount_ = 0;
     bool own_ = false;
     bool asideHadEntries_ = false;
+    bool installFolderWasEmpty_ = false;
+    // The staged files, still open from their write so that the switch renames them through the
+    // same handles (on the heap, one per payload file; at most kKeptStagedFiles are kept).
+    HANDLE* stagedFiles_ = nullptr;
     bool movedUninstallData_ = false;
     // The folder of the last file placed, for the next in the same folder.
     ScopedHandle lastFolder_;

@@ -83,6 +83,20 @@ DWORD WritePayloadFileIn(HANDLE folder, const wchar_t* name, size_t nameLength, 
     return WritePayload(file.Get(), payload);
 }
 
+DWORD WriteNewPayloadFileKept(HANDLE folder, const wchar_t* name, size_t nameLength, WORD id, const wchar_t* type,
+                              HANDLE* kept) {
+    *kept = INVALID_HANDLE_VALUE;
+    const PayloadBytes payload = FindPayload(id, type);
+    const EntryRequest request = {GENERIC_WRITE | DELETE, 0, FILE_CREATE,
+                                  FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT};
+    DWORD error = 0;
+    ScopedHandle file(OpenEntry(folder, name, nameLength, request, error));
+    if (!file.IsValid()) return error != ERROR_SUCCESS ? error : DWORD(ERROR_CANNOT_MAKE);
+    if (payload.found) error = WritePayload(file.Get(), payload);
+    if (error == ERROR_SUCCESS) *kept = file.Release();
+    return error;
+}
+
 void ExtractAllPayload(const char* jobFormDir, HANDLE installFolder) {
     wchar_t path[MAX_PATH];
     wchar_t dir[MAX_PATH];

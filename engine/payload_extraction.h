@@ -11,6 +11,10 @@ bool ExtractPayloadResource(WORD id, const wchar_t* type, const wchar_t* path);
 // The same for the file name inside an open folder, reached through the folder's handle
 // (engine/folder_entries.h: never through a link, never into a file of other names).
 DWORD WritePayloadFileIn(HANDLE folder, const wchar_t* name, size_t nameLength, WORD id, const wchar_t* type);
+// The same for a new name in a folder of the job's own, keeping the file open with the right to
+// rename it (*kept, the caller's to close; INVALID_HANDLE_VALUE when it failed).
+DWORD WriteNewPayloadFileKept(HANDLE folder, const wchar_t* name, size_t nameLength, WORD id, const wchar_t* type,
+                              HANDLE* kept);
 
 // Writes every payload file in place inside an open folder, reaching every entry through its
 // handle and creating its folders first; every failure is passed over, and each file not written
