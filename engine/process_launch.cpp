@@ -5,6 +5,7 @@
 #include "base/code_page.h"
 #include "base/handles.h"
 #include "engine/build_settings.h"
+#include "engine/edition.h"
 #include "engine/elevation.h"
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
@@ -22,9 +23,9 @@ constexpr size_t kNarrowCommandSize = 1200;
 constexpr size_t kWideCommandUnits = kNarrowCommandSize;
 constexpr size_t kReporterCommandSize = 260;
 constexpr size_t kIconCommandSize = 310;
-constexpr char kIconAnimationSwitch[] = "-install_vemtar_icon_animation";
-const wchar_t kReporterFolderPrefix[] = L"Ver";
-const wchar_t kReporterFileName[] = L"\\Ver.tmp";
+constexpr char kIconAnimationSwitch[] = EDITION_ICON_PROGRAM_SWITCH;
+const wchar_t kReporterFolderPrefix[] = EDITION_REPORTER_FOLDER_PREFIX;
+const wchar_t kReporterFileName[] = EDITION_REPORTER_FILE;
 
 // Starts a process with the common options; the caller owns the returned process handle.
 HANDLE StartProcess(const wchar_t* applicationName, wchar_t* commandLine, const wchar_t* currentDir) {
@@ -127,7 +128,9 @@ bool SystemIs64Bit() {
 }
 
 void RunIconAnimationHelper(const char* finalDir) {
-    const char* program = SystemIs64Bit() ? "REVuziz64.exe" : "REVuziz.exe";
+    // An edition without the icon-animation program passes over this step.
+    if (EDITION_ICON_PROGRAM[0] == '\0') return;
+    const char* program = SystemIs64Bit() ? EDITION_ICON_PROGRAM_64 : EDITION_ICON_PROGRAM;
     char path[kIconCommandSize];
     char command[kIconCommandSize];
     if (!JoinPath(path, sizeof path, {finalDir, "\\", program}) ||
