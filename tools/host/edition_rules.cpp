@@ -99,17 +99,19 @@ std::string Measure(const KeyRule& rule, const std::string& value, size_t& lengt
     return std::to_string(length) + " bytes in code page 936";
 }
 
-std::string JudgeText(const EditionFile& edition, const KeyRule& rule, const std::string& value, const char* what) {
+// A text value, or one item of a list (named with its text, as a list has no other name for it).
+std::string JudgeText(const EditionFile& edition, const KeyRule& rule, const std::string& value, bool item) {
     const std::string where = Where(edition, rule.key);
+    const std::string quoted = "\"" + value + "\"";
+    const std::string named = item ? "the item " + quoted : "the value";
     std::string narrow;
-    if (!ToCodePage936(value, narrow)) return where + ": " + what + " \"" + value + "\" holds a character code page 936 cannot hold";
-    if (value.find('\0') != std::string::npos) return where + ": " + what + " holds a NUL";
+    if (!ToCodePage936(value, narrow))
+        return where + ": " + (item ? named : "the value " + quoted) + " holds a character code page 936 cannot hold";
     size_t length = 0;
     const std::string measured = Measure(rule, value, length);
     if (length > rule.longest)
-        return where + ": " + what + " is " + measured + "; at most " + std::to_string(rule.longest) + ": " + rule.reason;
-    if (rule.kind != KeyKind::List && !rule.mayBeEmpty && value.empty())
-        return where + ": must not be empty (the product cannot be without it)";
+        return where + ": " + named + " is " + measured + "; at most " + std::to_string(rule.longest) + ": " + rule.reason;
+    if (!rule.mayBeEmpty && value.empty()) return where + ": must not be empty (the product cannot be without it)";
     return "";
 }
 
@@ -125,11 +127,11 @@ std::string JudgeKey(const EditionFile& edition, const KeyRule& rule) {
     const auto found = edition.values.find(rule.key);
     if (found == edition.values.end()) return edition.path + ": '" + rule.key + "' is missing (write \"" + rule.key + " =\" to leave it empty where it may be)";
     if (rule.kind == KeyKind::Number) return JudgeNumber(edition, rule);
-    if (rule.kind == KeyKind::Text) return JudgeText(edition, rule, found->second.text, "the value");
+    if (rule.kind == KeyKind::Text) return JudgeText(edition, rule, found->second.text, false);
     for (const std::string& item : found->second.items) {
-        const std::string problem = JudgeText(edition, rule, item, ("the item \"" + item + "\"").c_str());
+        if (item.empty()) return Where(edition, rule.key) + ": an empty item (\"\" in quotes): leave it out";
+        const std::string problem = JudgeText(edition, rule, item, true);
         if (!problem.empty()) return problem;
-        if (item.empty()) return Where(edition, rule.key) + ": an empty item";
     }
     return "";
 }
@@ -156,20 +158,12 @@ std::string JudgeRelativePaths(const EditionFile& edition, const char* key) {
     return "";
 }
 
-std::string JudgeReportLines(const EditionFile& edition, const char* key) {
-    for (const std::string& item : edition.values.at(key).items)
-        if (item[0] == ' ') return Where(edition, key) + ": \"" + item + "\" does not start with the program to run";
-    return "";
-}
-
 std::string JudgeAgreement(const EditionFile& edition) {
     const std::string& folder = Text(edition, "product_folder");
     const std::string& defaultDir = Text(edition, "default_install_dir");
     if (LastComponent(defaultDir) != folder)
         return Where(edition, "default_install_dir") + ": \"" + defaultDir + "\" does not end in the product folder \"" +
                folder + "\" ('product_folder'): the wizard's browsed folders and the default one would differ";
-    if (folder.find_first_of("/\\") != std::string::npos)
-        return Where(edition, "product_folder") + ": \"" + folder + "\" is one folder's name, without separators";
     const std::string& channelFile = Text(edition, "channel_id_file");
     const size_t separator = channelFile.find('\\');
     if (!channelFile.empty() && (separator == std::string::npos || separator == 0 || separator + 1 == channelFile.size() ||
@@ -186,10 +180,6 @@ std::string JudgeAgreement(const EditionFile& edition) {
     }
     for (const char* key : {"stale_files"}) {
         const std::string problem = JudgeRelativePaths(edition, key);
-        if (!problem.empty()) return problem;
-    }
-    for (const char* key : {"first_install_reports", "repeat_install_reports"}) {
-        const std::string problem = JudgeReportLines(edition, key);
         if (!problem.empty()) return problem;
     }
     return "";

@@ -232,8 +232,8 @@ std::string ReporterFile(const EditionFile& edition) {
     if (reporter.empty() || reporter == "{stand-in}") return reporter;
     const fs::path file = fs::absolute(fs::path(edition.path).parent_path() / reporter).lexically_normal();
     if (!fs::is_regular_file(file))
-        Fail(edition.path + ":" + std::to_string(edition.values.at("reporter").line) + ": 'reporter': " + file.string() +
-             " is no file");
+        Fail(edition.path + ":" + std::to_string(edition.values.at("reporter").line) + ": 'reporter': " + reporter +
+             " is no file (relative paths start beside the edition file: " + file.string() + ")");
     return file.string();
 }
 
@@ -287,10 +287,12 @@ int main(int argc, char** argv) {
     const EditionFile edition = ReadJudged(options.edition);
     if (!options.tree.empty()) CheckProgramsInTree(edition, options.tree);
     if (!options.out.empty()) {
+        // Made in full before anything is written: a refusal on the way writes nothing.
+        const std::string values = ValuesHeader(edition), tables = TablesSource(edition), facts = CMakeFacts(edition);
         fs::create_directories(options.out);
-        WriteIfDifferent(options.out + "/edition_values.h", ValuesHeader(edition));
-        WriteIfDifferent(options.out + "/edition_tables.cpp", TablesSource(edition));
-        WriteIfDifferent(options.out + "/edition.cmake", CMakeFacts(edition));
+        WriteIfDifferent(options.out + "/edition_values.h", values);
+        WriteIfDifferent(options.out + "/edition_tables.cpp", tables);
+        WriteIfDifferent(options.out + "/edition.cmake", facts);
     }
     return 0;
 }
