@@ -93,7 +93,7 @@ void LaunchInstalledProgram(const wchar_t* fileName) {
     if (!JoinPath(path, MAX_PATH, {dir, L"\\", fileName})) return;
     switch (DecideProductStart(UserDesktopInSession(), CurrentElevationFacts())) {
         case ProductStart::NotAtAll: {
-            OutputDebugStringW(L"vemtar setup: the product is not started: no user's desktop in this session\n");
+            OutputDebugStringW(EDITION_TRACE_PREFIX L"the product is not started: no user's desktop in this session\n");
             InstallLog log(InstallLog::Mode::Append);
             log.WriteLine("product not started: no user's desktop in this session");
             return;

@@ -32,6 +32,9 @@ const KeyRule kRules[] = {
     {"product_running_question", KeyKind::Text, TextForm::Wide, 511, false, kMessage},
     {"progress_status_text", KeyKind::Text, TextForm::Wide, 63, false, "the progress window's painted status line"},
     {"cancel_question_text", KeyKind::Text, TextForm::Wide, 63, false, "the cancel dialog's painted question"},
+    {"setup_name", KeyKind::Text, TextForm::Wide, 12, false,
+     "the setup program's own name, before \": \" in its debugger lines (whose buffers leave it 12 units) and in "
+     "its run log's default name"},
     {"product_folder", KeyKind::Text, TextForm::Narrow, 100, false,
      "joined to a folder the user browses to, in the 260-byte install directory"},
     {"default_install_dir", KeyKind::Text, TextForm::Narrow, 259, false, "the install directory (260 bytes)"},

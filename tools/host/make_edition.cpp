@@ -98,6 +98,13 @@ std::string BelowInstallDir(const std::string& value) { return Joined("\\", valu
 std::string ChannelIdFolder(const std::string& value) { return ChannelIdPart(value, true); }
 std::string ChannelIdFile(const std::string& value) { return ChannelIdPart(value, false); }
 std::string InGlobalNamespace(const std::string& value) { return "Global\\" + value; }
+std::string LastFolder(const std::string& value) { return value.substr(value.find_last_of("/\\") + 1); }
+std::string AsTracePrefix(const std::string& value) { return value + ": "; }
+std::string AsFileNamePrefix(const std::string& value) {
+    std::string name = value;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    return name + "-";
+}
 
 const Literal kLiterals[] = {
     {"EDITION_MAIN_PROGRAM", "main_program", TextForm::Narrow, nullptr},
@@ -105,6 +112,9 @@ const Literal kLiterals[] = {
     {"EDITION_VENDOR_PRODUCT_KEY", "vendor_product_key", TextForm::Wide, nullptr},
     {"EDITION_DEFAULT_INSTALL_DIR", "default_install_dir", TextForm::Narrow, nullptr},
     {"EDITION_FALLBACK_INSTALL_DIR", "fallback_install_dir", TextForm::Narrow, nullptr},
+    {"EDITION_FALLBACK_PRODUCT_FOLDER", "fallback_install_dir", TextForm::Narrow, LastFolder},
+    {"EDITION_TRACE_PREFIX", "setup_name", TextForm::Wide, AsTracePrefix},
+    {"EDITION_RUN_LOG_PREFIX", "setup_name", TextForm::Wide, AsFileNamePrefix},
     {"EDITION_REPAIR_TOOL", "repair_tool", TextForm::Wide, nullptr},
     {"EDITION_REPAIR_TOOL_LINK", "repair_tool_link", TextForm::Wide, AsLink},
     {"EDITION_UNINSTALL_LINK_PREFIX", "uninstall_link_prefix", TextForm::Wide, nullptr},
