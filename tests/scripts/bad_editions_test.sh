@@ -6,7 +6,8 @@
 #   bad_editions_test.sh HOST_TOOLS_DIR SOURCE_DIR
 set -uo pipefail
 tools="$(cd "$1" && pwd)"
-sample="$(cd "$2" && pwd)/resources/edition.txt"
+resources="$(cd "$2" && pwd)/resources"
+sample="$resources/edition.txt"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vemtar-editions.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 passed=0
@@ -41,6 +42,30 @@ assert count == 1, key
 open(path, "w", encoding="utf-8").write(text)
 PY
 }
+# A PNG of WIDTH HEIGHT COLOUR-TYPE BIT-DEPTH at FILE (its pixels all zero).
+png() { python3 - "$@" <<'PY'
+import struct, sys, zlib
+width, height, colour, depth, path = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+row = 1 + (width * channels * depth + 7) // 8
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+ihdr = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 0)
+extra = chunk(b"PLTE", b"\0\0\0" * 16) if colour == 3 else b""
+data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + extra + chunk(b"IDAT", zlib.compress(b"\0" * row * height)) + chunk(b"IEND", b"")
+open(path, "wb").write(data)
+PY
+}
+# An icon file with images of the given sizes (their bitmaps left out: only the directory counts).
+icon() { python3 - "$@" <<'PY'
+import struct, sys
+path, sizes = sys.argv[1], [int(s) for s in sys.argv[2:]]
+data = struct.pack("<HHH", 0, 1, len(sizes)) + b"".join(struct.pack("<BBBBHHII", s % 256, s % 256, 0, 0, 1, 32, 0, 0) for s in sizes)
+open(path, "wb").write(data)
+PY
+}
+# The sample's pictures copied beside the edition, for a row to change.
+own_pictures() { cp -r "$resources/skin" "$work/pictures"; with pictures pictures; }
 features_off() {
     for key in repair_tool repair_tool_link icon_program icon_program_64 icon_program_switch encoder_library \
         encoder_export channel_id_file reporter; do with "$key" ""; done
@@ -86,6 +111,15 @@ cases=(
     "rm \"\$tree/revuziz64.exe\" -> 'icon_program_64' names REVuziz64.exe, which is not a file of the product tree"
     "rm \"\$tree/js.dll\" -> 'encoder_library' names js.dll, which is not a file of the product tree"
     "rm \"\$tree/rerararadezoda.exe\" -> 'first_install_reports' names RerararAdezoda.exe, which is not a file of the product tree"
+    "own_pictures; rm \"\$work/pictures/227.png\" -> 'pictures': $work/pictures/227.png is missing"
+    "own_pictures; cp \"\$work/pictures/201.png\" \"\$work/pictures/202.png\" -> 'pictures': $work/pictures/202.png is 550x400; the window draws it at 220x35"
+    "own_pictures; png 5 13 6 8 \"\$work/pictures/218.png\" -> 'pictures': $work/pictures/218.png is of PNG colour type 6 with 8-bit samples; the window takes a 8-bit RGB picture"
+    "own_pictures; png 240 73 3 8 \"\$work/pictures/227.png\" -> is of PNG colour type 3 with 8-bit samples; the window takes a 4-bit palette picture"
+    "own_pictures; printf 'GIF89a not a png picture' >\"\$work/pictures/201.png\" -> 'pictures': $work/pictures/201.png is not a PNG picture"
+    "own_pictures; png 5 13 2 8 \"\$work/pictures/218.png\"; png 240 73 3 4 \"\$work/pictures/227.png\" -> accepted"
+    "icon \"\$work/own.ico\" 16 32; with icon own.ico -> 'icon': $work/own.ico has no 48x48 image (it needs 16, 32 and 48)"
+    "icon \"\$work/own.ico\" 48 16 32 256; with icon own.ico -> accepted"
+    "printf 'MZ' >\"\$work/own.ico\"; with icon own.ico -> 'icon': $work/own.ico is not an icon file"
     "with reporter missing.exe -> 'reporter': missing.exe is no file (relative paths start beside the edition file:"
     "true -> accepted"
     "features_off -> accepted"
@@ -96,7 +130,10 @@ fresh() {
     tree="$work/tree"
     rm -rf "$tree" "$work/out" "$work/generated"
     mkdir -p "$tree"
+    rm -rf "$work/pictures"
     cp "$sample" "$ed"
+    with pictures "$resources/skin"
+    with icon "$resources/vemtar.ico"
     for program in vemtar.exe uninstall.exe rerararadezoda.exe revuziz.exe revuziz64.exe ZuvuvUduZidu.exe js.dll; do
         printf 'stand-in' >"$tree/$program"
     done

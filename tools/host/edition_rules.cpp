@@ -74,6 +74,8 @@ const KeyRule kRules[] = {
     {"start_install_report", KeyKind::Text, TextForm::Narrow, 127, false, kReportEvent},
     {"cancel_install_report", KeyKind::Text, TextForm::Narrow, 127, false, kReportEvent},
     {"quick_install_report", KeyKind::Text, TextForm::Narrow, 127, false, kReportEvent},
+    {"pictures", KeyKind::Text, TextForm::Narrow, 4095, false, "a folder of the build machine"},
+    {"icon", KeyKind::Text, TextForm::Narrow, 4095, false, "a file of the build machine"},
     {"first_install_reports", KeyKind::List, TextForm::Narrow, 259, true, "a path record (260 bytes)"},
     {"repeat_install_reports", KeyKind::List, TextForm::Narrow, 259, true, "a path record (260 bytes)"},
     {"uninstall_data_strings", KeyKind::List, TextForm::Narrow, 127, true, "a data slot of uninstall.dat (128 bytes)"},
