@@ -289,7 +289,7 @@ void CheckProgramsInTree(const EditionFile& edition, const std::string& tree) {
         if (!files.count(Lower(path)))
             Fail(edition.path + ":" + std::to_string(edition.values.at(key).line) + ": '" + key + "' names " + program +
                  ", which is not a file of the product tree " + tree +
-                 " (leave the key empty where the product has no such program)");
+                 (FindKeyRule(key)->mayBeEmpty ? " (leave the key empty where the product has no such program)" : ""));
     }
 }
 
