@@ -109,6 +109,8 @@ void LaunchInstalledProgram(const wchar_t* fileName) {
 }
 
 void ReportInstallEvent(const char* reportArgument) {
+    // An edition without a reporter reports nothing and makes no folder for it.
+    if (!EDITION_HAS_REPORTER) return;
     wchar_t tempDir[MAX_PATH];
     const DWORD length = GetTempPathW(MAX_PATH, tempDir);
     if (length == 0 || length >= MAX_PATH) return;

@@ -172,7 +172,8 @@ check "features off: empty tables" \
     "$(grep -qx 'const PathTable StaleFileList = {0, nullptr};' "$tables" &&
         grep -qx 'const PathTable FirstInstallReports = {0, nullptr};' "$tables" &&
         grep -qx 'const PathTable UninstallDataStrings = {0, nullptr};' "$tables" && echo yes)"
-check "features off: no reporter" "$(grep -qx 'set(VEMTAR_EDITION_REPORTER "")' "$work/generated/edition.cmake" && echo yes)"
+check "features off: no reporter" "$(grep -qx 'set(VEMTAR_EDITION_REPORTER "")' "$work/generated/edition.cmake" &&
+    grep -qx '#define EDITION_HAS_REPORTER 0' "$values" && echo yes)"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -160,6 +160,8 @@ std::string ValuesHeader(const EditionFile& edition) {
         out << "#define " << literal.macro << " "
             << (literal.form == TextForm::Wide ? WideLiteral(shaped) : NarrowLiteral(shaped)) << "\n";
     }
+    out << "// Whether the edition carries a statistics reporter (resource EXE 3001).\n"
+        << "#define EDITION_HAS_REPORTER " << (edition.values.at("reporter").text.empty() ? 0 : 1) << "\n";
     out << "// Free space the product needs on the install drive, in MiB, as the edition states it.\n"
         << "#define EDITION_MINIMUM_FREE_MEGABYTES " << edition.values.at("minimum_free_megabytes").text << ".0f\n";
     return out.str();
