@@ -4,7 +4,9 @@
 # pictures) is built from its edition file and a small product tree of its own, and installed
 # silently under Wine in a prefix of its own; tests/e2e/second_edition_test.cpp checks what the
 # install left (registry in both views, shortcuts and their targets, uninstall data, the
-# programs started), this script the build and the installed files.
+# programs started), this script the build and the installed files. The same edition with every
+# optional key empty (no repair tool, reporter, reports, uninstall-data strings, stale list,
+# link arguments) builds and installs too, passing over what it lacks.
 #   second_edition.sh BUILD_DIR [JOBS]     (the x86_64 build; its build tools and stand-ins are used)
 set -uo pipefail
 build="$(cd "$1" && pwd)"
@@ -60,14 +62,30 @@ done
 printf 'Acme Boost\r\n' >"$tree/data/readme.txt"
 printf '艾克米加速器说明\r\n' >"$tree/说明.txt"
 
-env CCACHE_DISABLE=1 nice -n 19 cmake -S "$root" -B "$scratch" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64.cmake" \
-    -DVEMTAR_HOST_TOOLS="$build/../host" -DVEMTAR_TESTS=OFF -DVEMTAR_CUSTOM_TREE="$tree" \
-    -DVEMTAR_EDITION="$edition/edition.txt" >"$work/build.log" 2>&1 &&
-    env CCACHE_DISABLE=1 nice -n 19 cmake --build "$scratch" --target setup probe -j "$jobs" >>"$work/build.log" 2>&1
-code=$?
-check "the second edition builds (exit $code$([ "$code" = 0 ] || echo ": $(grep -m1 -E 'make_edition|make_payload|error' "$work/build.log")"))" \
-    "$([ "$code" = 0 ] && [ -f "$scratch/setup.exe" ] && echo yes)"
-[ "$code" = 0 ] || { tail -20 "$work/build.log"; echo "$passed passed, $failed failed"; exit 1; }
+# The same product without its optional parts: every key that may be empty is, but the texts.
+/usr/bin/python3 - "$edition/edition.txt" "$edition/without-parts.txt" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+for key in ("repair_tool", "repair_tool_link", "quiet_uninstall_arguments", "start_menu_arguments", "desktop_arguments",
+            "quick_launch_arguments", "reporter"):
+    text, count = re.subn(r"(?m)^" + key + r" =.*$", key + " =", text)
+    assert count == 1, key
+text = re.sub(r"(?m)^    - .*\n", "", text)  # every list empty
+open(sys.argv[2], "w", encoding="utf-8").write(text)
+PY
+
+build_edition() {  # edition-file build-folder
+    env CCACHE_DISABLE=1 nice -n 19 cmake -S "$root" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64.cmake" \
+        -DVEMTAR_HOST_TOOLS="$build/../host" -DVEMTAR_TESTS=OFF -DVEMTAR_CUSTOM_TREE="$tree" \
+        -DVEMTAR_EDITION="$1" >"$2.log" 2>&1 &&
+        env CCACHE_DISABLE=1 nice -n 19 cmake --build "$2" --target setup probe -j "$jobs" >>"$2.log" 2>&1
+    code=$?
+    check "$(basename "$1") builds (exit $code$([ "$code" = 0 ] || echo ": $(grep -m1 -E 'make_edition|make_payload|error' "$2.log")"))" \
+        "$([ "$code" = 0 ] && [ -f "$2/setup.exe" ] && echo yes)"
+    [ "$code" = 0 ] || { tail -20 "$2.log"; echo "$passed passed, $failed failed"; exit 1; }
+}
+build_edition "$edition/edition.txt" "$scratch"
+build_edition "$edition/without-parts.txt" "$work/build-without-parts"
 
 # Its version information and pictures are the edition's.
 names="$(/usr/bin/python3 - "$scratch/setup.exe" <<'PY'
@@ -86,17 +104,25 @@ check "the version information names the second product ($names)" \
 "$root/tools/pe_resources.py" "$scratch/setup.exe" PNG 201 >"$work/201.png"
 check "the wizard's pictures are the edition's" "$(cmp -s "$work/201.png" "$edition/pictures/201.png" && echo yes)"
 
-"$root/tools/wine-prefix.sh" "$VEMTAR_WINEPREFIX" >/dev/null || { echo "FAIL: the prefix was not made"; exit 1; }
-source "$root/tools/wine-env.sh" || exit 1
-"$root/tools/wine-run.sh" "$build/tests/second_edition_tests.exe" --setup-build=second-edition/build >"$work/test.log" 2>&1
-code=$?
-cat "$work/test.log"
-check "the install's effects name the second product (exit $code)" \
-    "$([ "$code" = 0 ] && grep -q '^\[  PASSED  \] 1 test' "$work/test.log" && echo yes)"
-installed="$WINEPREFIX/drive_c/Acme Games/AcmeBoost"
-different="$(cd "$tree" && find . -type f | while read -r f; do cmp -s "$f" "$installed/$f" || echo "$f"; done)"
-check "every file of the tree installed byte for byte (${different:-none differ})" \
-    "$([ -z "$different" ] && [ -f "$installed/uninstall.dat" ] && echo yes)"
+# Each install in a prefix of its own: the test program checks its effects, this script its files.
+install_check() {  # test build-folder
+    "$root/tools/wine-prefix.sh" "$VEMTAR_WINEPREFIX" >/dev/null || { echo "FAIL: the prefix was not made"; exit 1; }
+    source "$root/tools/wine-env.sh" || exit 1
+    "$root/tools/wine-run.sh" "$build/tests/second_edition_tests.exe" --gtest_filter="SecondEdition.$1" \
+        --setup-build="second-edition/$2" >"$work/$1.log" 2>&1
+    code=$?
+    cat "$work/$1.log"
+    check "$1: the install's effects are the edition's (exit $code)" \
+        "$([ "$code" = 0 ] && grep -q '^\[  PASSED  \] 1 test' "$work/$1.log" && echo yes)"
+    local installed="$WINEPREFIX/drive_c/Acme Games/AcmeBoost" different
+    different="$(cd "$tree" && find . -type f | while read -r f; do cmp -s "$f" "$installed/$f" || echo "$f"; done)"
+    check "$1: every file of the tree installed byte for byte (${different:-none differ})" \
+        "$([ -z "$different" ] && [ -f "$installed/uninstall.dat" ] && echo yes)"
+    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+}
+install_check InstallsItsOwnProduct build
+install_check PassesOverThePartsItLacks build-without-parts
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

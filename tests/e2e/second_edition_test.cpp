@@ -71,13 +71,34 @@ std::vector<TraceLine> TraceWith(size_t lines) {
     return trace;
 }
 
-TEST(SecondEdition, InstallsItsOwnProduct) {
-    SKIP_UNLESS_SETUP_RUNS();
-    // A file the edition's stale list names, from an earlier version.
+// Files the edition's stale list names, from an earlier version; then the silent install, which
+// starts the product.
+unsigned long InstallOverAnEarlierVersion() {
     fs::create_directories(kDir / L"oldstuff");
     std::ofstream(kDir / L"old.txt") << "earlier";
     std::ofstream(kDir / L"oldstuff" / L"x.txt") << "earlier";
-    ASSERT_EQ(2u, RunSetup({L"/verysilent", L"x", kDir.wstring(), L"1"}, {{L"VEMTAR_SAMPLE_TRACE", kTrace.wstring()}}).exitCode);
+    return RunSetup({L"/verysilent", L"x", kDir.wstring(), L"1"}, {{L"VEMTAR_SAMPLE_TRACE", kTrace.wstring()}}).exitCode;
+}
+
+fs::path StartMenuGroup() { return SpecialFolder(CSIDL_COMMON_PROGRAMS) / kDisplayName; }
+fs::path QuickLaunchFolder() {
+    return SpecialFolder(CSIDL_APPDATA) / L"Microsoft" / L"Internet Explorer" / L"Quick Launch";
+}
+
+// Folders of the temporary folder named like the reporter's.
+std::vector<std::wstring> ReporterFolders() {
+    wchar_t temp[MAX_PATH];
+    std::vector<std::wstring> found;
+    if (GetTempPathW(MAX_PATH, temp) == 0) return found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temp))
+        if (entry.is_directory() && entry.path().filename().wstring().rfind(L"Acm", 0) == 0)
+            found.push_back(entry.path().filename().wstring());
+    return found;
+}
+
+TEST(SecondEdition, InstallsItsOwnProduct) {
+    SKIP_UNLESS_SETUP_RUNS();
+    ASSERT_EQ(2u, InstallOverAnEarlierVersion());
     const std::wstring d = kDir.wstring();
     EXPECT_FALSE(fs::exists(kDir / L"old.txt"));
     EXPECT_FALSE(fs::exists(kDir / L"oldstuff"));
@@ -114,7 +135,7 @@ TEST(SecondEdition, InstallsItsOwnProduct) {
 
     // Shortcuts: the start-menu group with the repair tool's and the uninstaller's links, the
     // desktop and quick-launch ones, each with the edition's arguments.
-    const fs::path group = SpecialFolder(CSIDL_COMMON_PROGRAMS) / kDisplayName;
+    const fs::path group = StartMenuGroup();
     EXPECT_EQ((std::vector<std::wstring>{kShortcutName + L".lnk", L"\u5220\u9664 " + kDisplayName + L".lnk",
                                          L"\u7f51\u7edc\u4fee\u7406.lnk"}),
               FileNamesIn(group));
@@ -123,8 +144,7 @@ TEST(SecondEdition, InstallsItsOwnProduct) {
     ExpectShortcut(group / (L"\u5220\u9664 " + kDisplayName + L".lnk"), kDir / L"AcmeRemove.exe", L"");
     ExpectShortcut(SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY) / (kShortcutName + L".lnk"), kDir / L"AcmeBoost.exe",
                    L"--from=desktop");
-    const fs::path quickLaunch = SpecialFolder(CSIDL_APPDATA) / L"Microsoft" / L"Internet Explorer" / L"Quick Launch";
-    ExpectShortcut(quickLaunch / (kShortcutName + L".lnk"), kDir / L"AcmeBoost.exe", L"--from=taskbar");
+    ExpectShortcut(QuickLaunchFolder() / (kShortcutName + L".lnk"), kDir / L"AcmeBoost.exe", L"--from=taskbar");
     EXPECT_FALSE(fs::exists(SpecialFolder(CSIDL_COMMON_PROGRAMS) / kSampleName));
     EXPECT_FALSE(fs::exists(SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY) / (kSampleName + L".lnk")));
 
@@ -141,6 +161,41 @@ TEST(SecondEdition, InstallsItsOwnProduct) {
     EXPECT_NE(std::wstring::npos, trace[1].commandLine.find(L"acmestat.exe\" acme/0 first"));
     EXPECT_EQ(L"acmeboost.exe", Lower(trace[2].program));
     EXPECT_FALSE(fs::exists(kDir / L"config" / L"subSalesID.txt"));
+}
+
+// The same edition with every optional key empty (tests/e2e/second_edition.sh writes it): no
+// repair tool, reporter, install reports, uninstall-data strings, stale list or link arguments.
+// The install is complete and passes over each of them.
+TEST(SecondEdition, PassesOverThePartsItLacks) {
+    SKIP_UNLESS_SETUP_RUNS();
+    ASSERT_EQ(2u, InstallOverAnEarlierVersion());
+    const std::wstring d = kDir.wstring();
+    // No stale list: the earlier version's files stay.
+    EXPECT_TRUE(fs::exists(kDir / L"old.txt"));
+    EXPECT_TRUE(fs::exists(kDir / L"oldstuff" / L"x.txt"));
+
+    EXPECT_EQ(L"\"" + d + L"\\AcmeRemove.exe\"",
+              ReadRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"QuietUninstallString").value_or(L"<missing>"));
+    EXPECT_EQ(d + L"\\AcmeBoost.exe", ReadRegistryString(HKEY_LOCAL_MACHINE, kVendorKey, L"path").value_or(L""));
+
+    // No uninstall-data strings: the five slots stay empty.
+    const std::string data = ReadBytes(kDir / L"uninstall.dat");
+    ASSERT_EQ(832u, data.size());
+    EXPECT_EQ(std::string(5 * 128, '\0'), data.substr(192));
+
+    // No repair tool: no link to it; links without arguments.
+    EXPECT_EQ((std::vector<std::wstring>{kShortcutName + L".lnk", L"\u5220\u9664 " + kDisplayName + L".lnk"}),
+              FileNamesIn(StartMenuGroup()));
+    ExpectShortcut(StartMenuGroup() / (kShortcutName + L".lnk"), kDir / L"AcmeBoost.exe", L"");
+    ExpectShortcut(SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY) / (kShortcutName + L".lnk"), kDir / L"AcmeBoost.exe", L"");
+    ExpectShortcut(QuickLaunchFolder() / (kShortcutName + L".lnk"), kDir / L"AcmeBoost.exe", L"");
+
+    // No reporter and no install report: the product is the one program started, and the
+    // temporary folder has no folder for a reporter.
+    const std::vector<TraceLine> trace = TraceWith(1);
+    ASSERT_EQ(1u, trace.size());
+    EXPECT_EQ(L"acmeboost.exe", Lower(trace[0].program));
+    EXPECT_EQ(std::vector<std::wstring>{}, ReporterFolders());
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ cases=(
     "with minimum_free_megabytes lots -> 'minimum_free_megabytes': \"lots\" is not a whole number"
     "with default_install_dir '{PROGRAMFILES}/acme' -> 'default_install_dir': \"{PROGRAMFILES}/acme\" does not end in the product folder \"vemtar_va2\""
     "with product_folder 'a/b'; with default_install_dir '{PROGRAMFILES}/a/b' -> 'default_install_dir': \"{PROGRAMFILES}/a/b\" does not end in the product folder"
+    "with uninstaller 'Acme Remove.exe' -> 'uninstaller': \"Acme Remove.exe\" holds a blank: the quiet uninstall command is the program up to its first blank"
     "with channel_id_file subSalesID.txt -> 'channel_id_file': \"subSalesID.txt\" is not FOLDER\\NAME"
     "with repair_tool '' -> 'repair_tool': empty while 'repair_tool_link' is given"
     "with icon_program_64 '' -> 'icon_program_64': empty while 'icon_program' is given"

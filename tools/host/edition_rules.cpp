@@ -169,6 +169,9 @@ std::string JudgeAgreement(const EditionFile& edition) {
     if (LastComponent(defaultDir) != folder)
         return Where(edition, "default_install_dir") + ": \"" + defaultDir + "\" does not end in the product folder \"" +
                folder + "\" ('product_folder'): the wizard's browsed folders and the default one would differ";
+    if (Text(edition, "uninstaller").find(' ') != std::string::npos)
+        return Where(edition, "uninstaller") + ": \"" + Text(edition, "uninstaller") +
+               "\" holds a blank: the quiet uninstall command is the program up to its first blank, then its arguments";
     const std::string& channelFile = Text(edition, "channel_id_file");
     const size_t separator = channelFile.find('\\');
     if (!channelFile.empty() && (separator == std::string::npos || separator == 0 || separator + 1 == channelFile.size() ||
