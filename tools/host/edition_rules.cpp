@@ -1,7 +1,5 @@
 #include "edition_rules.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <iconv.h>
 
 namespace {
