@@ -2,8 +2,9 @@
 
 #include <cwchar>
 
-#include "engine/install_dir_check.h"
 #include "base/bounded_copy.h"
+#include "engine/edition.h"
+#include "engine/install_dir_check.h"
 #include "engine/run_log.h"
 
 namespace {
@@ -71,21 +72,21 @@ void WriteRunLogStart(const wchar_t* commandLine) {
 int OpenRequestedRunLog(const StartPlan& plan, const wchar_t* installDir, const wchar_t* commandLine) {
     if (plan.log == LogRequest::None) return 0;
     if (plan.log == LogRequest::AtPath && plan.logPath[0] == L'\0')
-        return Refuse({L"vemtar setup: /LOG= names no file\n"});
+        return Refuse({EDITION_TRACE_PREFIX L"/LOG= names no file\n"});
     wchar_t path[MAX_PATH];
-    if (!RequestedLogPath(plan, path)) return Refuse({L"vemtar setup: the log's path is too long\n"});
-    if (IsDeviceNamespacePath(path)) return Refuse({L"vemtar setup: the log's path names no file: ", path, L"\n"});
+    if (!RequestedLogPath(plan, path)) return Refuse({EDITION_TRACE_PREFIX L"the log's path is too long\n"});
+    if (IsDeviceNamespacePath(path)) return Refuse({EDITION_TRACE_PREFIX L"the log's path names no file: ", path, L"\n"});
     if (installDir && LiesInsideFolder(path, installDir))
-        return Refuse({L"vemtar setup: the log lies inside the install directory: ", path, L"\n"});
+        return Refuse({EDITION_TRACE_PREFIX L"the log lies inside the install directory: ", path, L"\n"});
     const DWORD error = OpenRunLog(path);
     if (error != 0) {
         wchar_t code[12];
         *PutDigits(code, error, 1) = L'\0';
-        return Refuse({L"vemtar setup: the log cannot be made: ", path, L" (error ", code, L")\n"});
+        return Refuse({EDITION_TRACE_PREFIX L"the log cannot be made: ", path, L" (error ", code, L")\n"});
     }
     WriteRunLogStart(commandLine);
     wchar_t line[kLineUnits];
-    if (JoinPath(line, kLineUnits, {L"vemtar setup: this run's log is ", path, L"\n"})) TraceLine(line);
+    if (JoinPath(line, kLineUnits, {EDITION_TRACE_PREFIX L"this run's log is ", path, L"\n"})) TraceLine(line);
     return 0;
 }
 
@@ -114,14 +115,15 @@ bool IsDeviceNamespacePath(const wchar_t* path) {
 }
 
 bool TemporaryLogName(const SYSTEMTIME& time, wchar_t* out, size_t outUnits) {
-    // "vemtar-setup-" 13, the date 8, '-' 1, the time 6, ".log" 4, the terminator.
-    constexpr size_t kNameUnits = 13 + 8 + 1 + 6 + 4 + 1;
+    // The edition's prefix ("vemtar-setup-"), the date 8, '-' 1, the time 6, ".log" 4, the terminator.
+    constexpr size_t kPrefixUnits = sizeof EDITION_RUN_LOG_PREFIX / sizeof(wchar_t) - 1;
+    constexpr size_t kNameUnits = kPrefixUnits + 8 + 1 + 6 + 4 + 1;
     if (outUnits < kNameUnits) {
         if (outUnits > 0) out[0] = L'\0';
         return false;
     }
     wchar_t* p = out;
-    for (const wchar_t* c = L"vemtar-setup-"; *c != L'\0'; ++c) *p++ = *c;
+    for (const wchar_t* c = EDITION_RUN_LOG_PREFIX; *c != L'\0'; ++c) *p++ = *c;
     p = PutDigits(p, time.wYear % 10000u, 4);
     p = PutDigits(p, time.wMonth % 100u, 2);
     p = PutDigits(p, time.wDay % 100u, 2);

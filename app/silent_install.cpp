@@ -35,7 +35,7 @@ constexpr size_t kRefusalLineUnits = 128;
 
 int Refuse(DirVerdict verdict) {
     wchar_t line[kRefusalLineUnits];
-    if (JoinPath(line, kRefusalLineUnits, {L"vemtar setup: ", DescribeVerdict(verdict), L"\n"})) TraceLine(line);
+    if (JoinPath(line, kRefusalLineUnits, {EDITION_TRACE_PREFIX, DescribeVerdict(verdict), L"\n"})) TraceLine(line);
     return kRefusedExitCode;
 }
 
@@ -46,14 +46,14 @@ int RefuseCommandLine(const StartPlan& plan) {
     wmemcpy(argument, plan.faultArgument, length);
     argument[length] = L'\0';
     wchar_t line[2 * MAX_PATH + kRefusalLineUnits];
-    if (JoinPath(line, sizeof line / sizeof line[0], {L"vemtar setup: ", DescribeFault(plan.fault), L" ", argument, L"\n"}))
+    if (JoinPath(line, sizeof line / sizeof line[0], {EDITION_TRACE_PREFIX, DescribeFault(plan.fault), L" ", argument, L"\n"}))
         TraceLine(line);
     return kRefusedExitCode;
 }
 
 // Before anything is reported, written or deleted.
 int AnotherInstallRunning() {
-    TraceLine(L"vemtar setup: another installation is in progress\n");
+    TraceLine(EDITION_TRACE_PREFIX L"another installation is in progress\n");
     return kAnotherInstallExitCode;
 }
 
@@ -64,7 +64,7 @@ int Incomplete() {
     wchar_t wide[kOutcomeTextSize];
     wchar_t line[kLineUnits];
     if (DescribeIncompleteInstall(CurrentInstallOutcome(), text, sizeof text) &&
-        NarrowToWide(text, wide, kOutcomeTextSize) && JoinPath(line, kLineUnits, {L"vemtar setup: ", wide, L"\n"}))
+        NarrowToWide(text, wide, kOutcomeTextSize) && JoinPath(line, kLineUnits, {EDITION_TRACE_PREFIX, wide, L"\n"}))
         TraceLine(line);
     return kIncompleteExitCode;
 }
@@ -78,7 +78,7 @@ int InstallAndWait(int allowShortcuts, bool launchProduct) {
     gInstallSettings.autoRun = false;
     // Without its thread the job wrote nothing at all.
     if (!StartInstallJob(allowShortcuts)) {
-        TraceLine(L"vemtar setup: the install could not start\n");
+        TraceLine(EDITION_TRACE_PREFIX L"the install could not start\n");
         return kIncompleteExitCode;
     }
     WaitForInstallDone();
@@ -95,12 +95,14 @@ int RefuseWithoutSpace() {
     const DriveSpace space = InstallDriveSpace(dir);
     if (!space.known || space.freeBytes >= space.neededBytes) return 0;
     LetGoOfInstallFolder();
-    char text[kRefusalLineUnits] = "vemtar setup: not enough disk space: ";
-    wchar_t line[kRefusalLineUnits];
+    char text[kRefusalLineUnits] = "not enough disk space: ";
+    wchar_t wide[kRefusalLineUnits];
+    wchar_t line[2 * kRefusalLineUnits];
     if (AppendDecimal(text, sizeof text, int64_t(space.neededBytes)) &&
         AppendBounded(text, sizeof text, " bytes needed, ") &&
-        AppendDecimal(text, sizeof text, int64_t(space.freeBytes)) &&
-        AppendBounded(text, sizeof text, " bytes free\n") && NarrowToWide(text, line, kRefusalLineUnits))
+        AppendDecimal(text, sizeof text, int64_t(space.freeBytes)) && AppendBounded(text, sizeof text, " bytes free") &&
+        NarrowToWide(text, wide, kRefusalLineUnits) &&
+        JoinPath(line, 2 * kRefusalLineUnits, {EDITION_TRACE_PREFIX, wide, L"\n"}))
         TraceLine(line);
     return kIncompleteExitCode;
 }

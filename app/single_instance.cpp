@@ -1,11 +1,12 @@
 #include "app/single_instance.h"
 
 #include "base/bounded_copy.h"
+#include "engine/edition.h"
 
-const wchar_t kSingleInstanceMutex[] = L"OnlyOneZRN";
-const wchar_t kGlobalInstanceMutex[] = L"Global\\OnlyOneZRN";
-const wchar_t kInstanceBoundary[] = L"VemtarSetupBoundary";
-const wchar_t kInstanceNamespace[] = L"VemtarSetup";
+const wchar_t kSingleInstanceMutex[] = EDITION_INSTANCE_MUTEX;
+const wchar_t kGlobalInstanceMutex[] = EDITION_GLOBAL_INSTANCE_MUTEX;
+const wchar_t kInstanceBoundary[] = EDITION_INSTANCE_BOUNDARY;
+const wchar_t kInstanceNamespace[] = EDITION_INSTANCE_NAMESPACE;
 
 namespace {
 

@@ -36,7 +36,9 @@ edition() {  # kind: the setup.exe that carries it
 for kind in "${sizes[@]}"; do
     [ "$kind" = sample ] || [ "$kind" = sample-before ] && continue
     python3 bench/make_size_tree.py "$kind" "$work/trees/$kind"
-    cmake --preset x86_64 -B "$work/$kind" -DVEMTAR_TESTS=OFF -DVEMTAR_CUSTOM_TREE="$work/trees/$kind" >/dev/null
+    tests/scripts/plain_edition.sh "$root" "$work/trees/$kind.edition.txt" "$work/trees/$kind"
+    cmake --preset x86_64 -B "$work/$kind" -DVEMTAR_TESTS=OFF -DVEMTAR_CUSTOM_TREE="$work/trees/$kind" \
+        -DVEMTAR_EDITION="$work/trees/$kind.edition.txt" >/dev/null
     cmake --build "$work/$kind" -j "$(nproc)" --target setup >/dev/null
 done
 tree_of() {  # kind: its product tree

@@ -9,6 +9,7 @@
 #include "base/handles.h"
 #include "engine/folder_entries.h"
 #include "engine/dll_search.h"
+#include "engine/edition.h"
 #include "engine/file_system.h"
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
@@ -33,8 +34,8 @@ bool OwnProgramPath(char* out, size_t outSize) {
 // config\subSalesID.txt through the held folder: a link planted in config, or at config itself,
 // is never written through.
 void WriteEncodedFile(HANDLE installFolder, const char* bytes, int length) {
-    constexpr wchar_t kConfig[] = L"config";
-    constexpr wchar_t kIdFile[] = L"subSalesID.txt";
+    constexpr wchar_t kConfig[] = EDITION_CHANNEL_ID_FOLDER;
+    constexpr wchar_t kIdFile[] = EDITION_CHANNEL_ID_FILE;
     DWORD error = 0;
     const ScopedHandle config(OpenOrMakeFolder(installFolder, kConfig, sizeof kConfig / sizeof kConfig[0] - 1, true, error));
     if (!config.IsValid()) return;
@@ -57,19 +58,21 @@ bool WriteChannelId(const wchar_t* wideInstallDir, HANDLE installFolder) {
         return false;
     }
 
+    // An edition without an encoder library writes no channel id.
+    if (EDITION_ENCODER_LIBRARY[0] == '\0') return false;
     wchar_t encoderPath[kChannelFileUnits];
-    if (!installFolder || !JoinPath(encoderPath, kChannelFileUnits, {wideInstallDir, L"\\js.dll"})) return false;
+    if (!installFolder || !JoinPath(encoderPath, kChannelFileUnits, {wideInstallDir, EDITION_ENCODER_LIBRARY_PATH})) return false;
 
     // Loaded from its full path and kept until the process ends; only the payload's own library,
     // held unchangeable until it is loaded.
     HMODULE encoder = nullptr;
     {
-        const ScopedHandle held(OpenInstalledPayload(encoderPath, "js.dll"));
+        const ScopedHandle held(OpenInstalledPayload(encoderPath, EDITION_ENCODER_LIBRARY));
         if (!held.IsValid()) return false;
         encoder = LoadProductLibrary(encoderPath);
     }
     if (!encoder) return false;
-    EncodeFn encode = reinterpret_cast<EncodeFn>(reinterpret_cast<void*>(GetProcAddress(encoder, "vemtar_encode")));
+    EncodeFn encode = reinterpret_cast<EncodeFn>(reinterpret_cast<void*>(GetProcAddress(encoder, EDITION_ENCODER_EXPORT)));
     if (!encode) return false;
 
     char output[kEncoderBufferSize + 1] = {};  // one spare zero: the text always ends in the buffer

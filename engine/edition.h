@@ -2,8 +2,11 @@
 
 #include <cstddef>
 
+#include "edition_values.h"
+
 // The names and numbers of this edition that more than one step or window uses; its texts are
 // in BuildSettings (engine/build_settings.h). Pure constants, so host-built checks can read them.
+// The values come from the edition file, through the literals make_edition generates.
 
 // A wide copy of an ASCII text made at compile time, so that a name is written only once.
 template <size_t N>
@@ -18,18 +21,18 @@ constexpr WideAscii<N> WidenAscii(const char (&ascii)[N]) {
 }
 
 // The product's main program in the install directory; a running product is also found by it.
-constexpr char kProductProgramName[] = "vemtar.exe";
+constexpr char kProductProgramName[] = EDITION_MAIN_PROGRAM;
 constexpr WideAscii<sizeof kProductProgramName> kProductProgram = WidenAscii(kProductProgramName);
 
 // The vendor's registry keys (below HKLM, 32-bit view): the root says an earlier installation
 // happened, the product key holds the main program's path.
-constexpr wchar_t kVendorRootKeyPath[] = L"SOFTWARE\\morvi";
-constexpr wchar_t kVendorProductKeyPath[] = L"SOFTWARE\\morvi\\vemtar";
+constexpr wchar_t kVendorRootKeyPath[] = EDITION_VENDOR_ROOT_KEY;
+constexpr wchar_t kVendorProductKeyPath[] = EDITION_VENDOR_PRODUCT_KEY;
 
 // The install directory before expansion, and the one used when the variable it names is unset.
-constexpr char kDefaultInstallDir[] = "{PROGRAMFILES}/vemtar_va2";
-constexpr char kFallbackInstallDir[] = "C:\\program files\\vemtar";
+constexpr char kDefaultInstallDir[] = EDITION_DEFAULT_INSTALL_DIR;
+constexpr char kFallbackInstallDir[] = EDITION_FALLBACK_INSTALL_DIR;
 
 // Free space the product needs on the install drive, in MiB, as the edition states it; the
 // wizard asks for more when the payload needs it (engine/install_space.h).
-constexpr float kNeededFreeMegabytes = 22.0f;
+constexpr float kNeededFreeMegabytes = EDITION_MINIMUM_FREE_MEGABYTES;

@@ -11,7 +11,7 @@
 #include "engine/payload_files.h"
 #include "engine/tree_removal.h"
 
-const wchar_t kWorkFolderName[] = L".vemtar-setup";
+const wchar_t kWorkFolderName[] = L".setup-work";
 
 namespace {
 
@@ -278,7 +278,7 @@ bool FileSwitch::Begin(bool own) {
     if (aside_.IsValid() && error == ERROR_SUCCESS &&
         (!own || journal_.Append(JournalKind::Own, 0, L"", 0)))
         return true;
-    RecordInstallStop(InstallStop::WorkFolder, ".vemtar-setup", error != ERROR_SUCCESS ? error : DWORD(ERROR_WRITE_FAULT));
+    RecordInstallStop(InstallStop::WorkFolder, ".setup-work", error != ERROR_SUCCESS ? error : DWORD(ERROR_WRITE_FAULT));
     Abandon();
     return false;
 }

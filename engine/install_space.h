@@ -11,7 +11,7 @@
 struct FilesBesideThePayload {
     uint64_t uninstallDataBytes;  // uninstall.dat
     uint64_t channelIdBytes;      // config\subSalesID.txt, at most the encoder's output
-    uint64_t journalBytes;        // .vemtar-setup\journal, the switch's record of its renames
+    uint64_t journalBytes;        // .setup-work\journal, the switch's record of its renames
 };
 
 // This edition's: the uninstall data file, the largest channel-id file the encoder can give and

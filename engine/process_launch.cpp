@@ -5,6 +5,7 @@
 #include "base/code_page.h"
 #include "base/handles.h"
 #include "engine/build_settings.h"
+#include "engine/edition.h"
 #include "engine/elevation.h"
 #include "engine/install_log.h"
 #include "engine/install_settings.h"
@@ -22,9 +23,9 @@ constexpr size_t kNarrowCommandSize = 1200;
 constexpr size_t kWideCommandUnits = kNarrowCommandSize;
 constexpr size_t kReporterCommandSize = 260;
 constexpr size_t kIconCommandSize = 310;
-constexpr char kIconAnimationSwitch[] = "-install_vemtar_icon_animation";
-const wchar_t kReporterFolderPrefix[] = L"Ver";
-const wchar_t kReporterFileName[] = L"\\Ver.tmp";
+constexpr char kIconAnimationSwitch[] = EDITION_ICON_PROGRAM_SWITCH;
+const wchar_t kReporterFolderPrefix[] = EDITION_REPORTER_FOLDER_PREFIX;
+const wchar_t kReporterFileName[] = EDITION_REPORTER_FILE;
 
 // Starts a process with the common options; the caller owns the returned process handle.
 HANDLE StartProcess(const wchar_t* applicationName, wchar_t* commandLine, const wchar_t* currentDir) {
@@ -92,7 +93,7 @@ void LaunchInstalledProgram(const wchar_t* fileName) {
     if (!JoinPath(path, MAX_PATH, {dir, L"\\", fileName})) return;
     switch (DecideProductStart(UserDesktopInSession(), CurrentElevationFacts())) {
         case ProductStart::NotAtAll: {
-            OutputDebugStringW(L"vemtar setup: the product is not started: no user's desktop in this session\n");
+            OutputDebugStringW(EDITION_TRACE_PREFIX L"the product is not started: no user's desktop in this session\n");
             InstallLog log(InstallLog::Mode::Append);
             log.WriteLine("product not started: no user's desktop in this session");
             return;
@@ -108,6 +109,8 @@ void LaunchInstalledProgram(const wchar_t* fileName) {
 }
 
 void ReportInstallEvent(const char* reportArgument) {
+    // An edition without a reporter reports nothing and makes no folder for it.
+    if (!EDITION_HAS_REPORTER) return;
     wchar_t tempDir[MAX_PATH];
     const DWORD length = GetTempPathW(MAX_PATH, tempDir);
     if (length == 0 || length >= MAX_PATH) return;
@@ -127,7 +130,9 @@ bool SystemIs64Bit() {
 }
 
 void RunIconAnimationHelper(const char* finalDir) {
-    const char* program = SystemIs64Bit() ? "REVuziz64.exe" : "REVuziz.exe";
+    // An edition without the icon-animation program passes over this step.
+    if (EDITION_ICON_PROGRAM[0] == '\0') return;
+    const char* program = SystemIs64Bit() ? EDITION_ICON_PROGRAM_64 : EDITION_ICON_PROGRAM;
     char path[kIconCommandSize];
     char command[kIconCommandSize];
     if (!JoinPath(path, sizeof path, {finalDir, "\\", program}) ||

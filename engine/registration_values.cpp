@@ -85,7 +85,7 @@ RegistrationValues ComposeRegistrationValues(const char* installDir, const Build
         char runCommand[kNarrowPathSize];
         const bool runFits =
             dirFits && JoinPath(runCommand, sizeof runCommand, {"\"", dir, "\\", kProductProgramName, "\""});
-        list.AddNarrow(RegistrationKey::Run, L"vemtar", runCommand, runFits);
+        list.AddNarrow(RegistrationKey::Run, EDITION_RUN_VALUE_NAME, runCommand, runFits);
     }
     return values;
 }

@@ -5,12 +5,13 @@
 #include "base/code_page.h"
 #include "base/handles.h"
 #include "engine/build_settings.h"
+#include "engine/edition.h"
 #include "engine/install_settings.h"
 #include "engine/registry_view.h"
 #include "engine/uninstall_key.h"
 
-const wchar_t kProductWindowProperty[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
-const wchar_t kProductChildWindowProperty[] = L"{FEB89833-9EB9-4240-9647-A0FA64524977}";
+const wchar_t kProductWindowProperty[] = EDITION_PRODUCT_WINDOW_MARK;
+const wchar_t kProductChildWindowProperty[] = EDITION_PRODUCT_CHILD_WINDOW_MARK;
 
 namespace {
 

@@ -23,9 +23,9 @@
 
 namespace {
 
-const wchar_t kRepairTool[] = L"ZuvuvUduZidu.exe";
-const wchar_t kRepairToolLink[] = L"网络修复工具.lnk";
-const wchar_t kUninstallLinkPrefix[] = L"卸载 ";
+const wchar_t kRepairTool[] = EDITION_REPAIR_TOOL;
+const wchar_t kRepairToolLink[] = EDITION_REPAIR_TOOL_LINK;
+const wchar_t kUninstallLinkPrefix[] = EDITION_UNINSTALL_LINK_PREFIX;
 const wchar_t kPinnedTaskbar[] = L"\\User Pinned\\TaskBar\\";
 
 // A buffer the network API allocated.
@@ -99,7 +99,7 @@ void ReplaceQuickLaunchShortcuts(const wchar_t* target, const wchar_t* shortcutN
             DeleteFileInFolder(folders.pinned.Get(), linkName, nameLength);
         }
     }
-    if (quickLaunchUsable) WriteShellLinkInFolder(target, folders.quickLaunch.Get(), linkName, L"-e=5");
+    if (quickLaunchUsable) WriteShellLinkInFolder(target, folders.quickLaunch.Get(), linkName, EDITION_QUICK_LAUNCH_ARGUMENTS);
 
     unsigned majorVersion = 0;
     const bool versionKnown = QueryMajorVersion(&majorVersion);
@@ -111,7 +111,7 @@ void ReplaceQuickLaunchShortcuts(const wchar_t* target, const wchar_t* shortcutN
     // Whatever pinning put there is replaced by the installer's own shortcut.
     if (!pinnedUsable) return;
     DeleteFileInFolder(folders.pinned.Get(), linkName, nameLength);
-    WriteShellLinkInFolder(target, folders.pinned.Get(), linkName, L"-e=5");
+    WriteShellLinkInFolder(target, folders.pinned.Get(), linkName, EDITION_QUICK_LAUNCH_ARGUMENTS);
 }
 
 void ReplaceDesktopShortcut(const wchar_t* target, const wchar_t* shortcutName) {
@@ -122,7 +122,7 @@ void ReplaceDesktopShortcut(const wchar_t* target, const wchar_t* shortcutName) 
         return;
     }
     DeleteFileW(desktopLink);
-    WriteShellLink(target, desktopLink, L"-e=1");
+    WriteShellLink(target, desktopLink, EDITION_DESKTOP_ARGUMENTS);
 }
 
 }  // namespace
@@ -148,9 +148,11 @@ void CreateStartMenuShortcuts(const wchar_t* wideFinalDir) {
     const bool shortcutNameFits = NarrowToWide(kBuildSettings.shortcutName, shortcutName, kShortcutNameUnits);
     const bool uninstallerFits = NarrowToWide(kBuildSettings.uninstallerFile, uninstaller, kShortcutNameUnits);
     if (shortcutNameFits) {
-        WriteShortcut({wideFinalDir, L"\\", kProductProgram.text}, {folder, L"\\", shortcutName, L".lnk"}, L"-e=4");
+        WriteShortcut({wideFinalDir, L"\\", kProductProgram.text}, {folder, L"\\", shortcutName, L".lnk"},
+                      EDITION_START_MENU_ARGUMENTS);
     }
-    WriteShortcut({wideFinalDir, L"\\", kRepairTool}, {folder, L"\\", kRepairToolLink}, nullptr);
+    // An edition without a repair tool has no link to it.
+    if (kRepairTool[0] != L'\0') WriteShortcut({wideFinalDir, L"\\", kRepairTool}, {folder, L"\\", kRepairToolLink}, nullptr);
     if (uninstallerFits) {
         WriteShortcut({wideFinalDir, L"\\", uninstaller}, {folder, L"\\", kUninstallLinkPrefix, displayName, L".lnk"},
                       nullptr);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "base/handles.h"
+#include "edition_values.h"
 
 namespace skin {
 
@@ -20,8 +21,8 @@ constexpr wchar_t kFaceName[] = L"微软雅黑";
 
 // Texts the grounds paint; assistive technology is given the same words.
 constexpr wchar_t kInstallToLabel[] = L"安装到:";
-constexpr wchar_t kProgressStatusText[] = L"正在为您安装Vemtar";
-constexpr wchar_t kCancelQuestionText[] = L"您确定取消安装Vemtar吗？";
+constexpr wchar_t kProgressStatusText[] = EDITION_PROGRESS_STATUS_TEXT;
+constexpr wchar_t kCancelQuestionText[] = EDITION_CANCEL_QUESTION_TEXT;
 
 // Character heights in pixels.
 constexpr int kFontSmall = 12;

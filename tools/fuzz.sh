@@ -17,6 +17,9 @@ if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux
     ln -sf "/usr/bin/clang++-$version" /usr/local/bin/clang++
 fi
 
+# The edition's literals the product's sources include come from the build tool make_edition.
+(cd "$root" && cmake --preset host >/dev/null && cmake --build --preset host -j2 >/dev/null)
+
 build="$root/build/fuzz"
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 >/dev/null

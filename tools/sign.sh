@@ -5,7 +5,9 @@
 # The certificate's password comes from PASSWORD-FILE, else from the variable
 # VEMTAR_SIGN_PASSWORD, else it is empty; it is never put on a command line. A file that is
 # signed already is refused unless --replace is given (its signature is then replaced).
-# Every refusal is exit code 1 and one line saying why; the file is then left as it was.
+# Every refusal is exit code 1 and one line saying why; the file is then left as it was. The
+# description and web site are the edition's: the file VEMTAR_EDITION names, else the sample
+# edition (resources/edition.txt).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 host_tools="${VEMTAR_HOST_TOOLS:-$root/build/host}"

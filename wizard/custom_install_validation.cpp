@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "edition_values.h"
 #include "engine/install_dir_forms.h"
 #include "wizard/wizard_texts.h"
 
 namespace {
 
-constexpr char kDefaultProductFolder[] = "vemtar";
+// The folder a browsed place gets when the caller names none: the edition's fallback folder's.
+constexpr char kDefaultProductFolder[] = EDITION_FALLBACK_PRODUCT_FOLDER;
 // Bytes before this index may hold the drive's colon and backslash.
 constexpr size_t kFirstCheckedByte = 3;
 constexpr size_t kEnterTrimMinLength = 5;

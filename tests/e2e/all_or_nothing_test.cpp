@@ -18,7 +18,7 @@ namespace {
 const fs::path kRoot = L"C:\\vt-all";
 const std::wstring kName = L"Vemtar_zi2\u4e13\u7248";
 const std::wstring kUninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + kName;
-const fs::path kWorkFolder = L".vemtar-setup";
+const fs::path kWorkFolder = L".setup-work";
 
 std::vector<std::wstring> SetupLines(const std::vector<std::wstring>& debugLines) {
     std::vector<std::wstring> own;

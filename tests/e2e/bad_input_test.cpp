@@ -313,7 +313,7 @@ TEST(FilesInTheWay, PayloadFileHeldOpenWithoutSharing) {
         EXPECT_EQ(1603u, RunSetup({L"/verysilent", L"x", dir.wstring(), L"0", L"0"}).exitCode);
     }
     EXPECT_TRUE(HoldsTheProduct(dir));
-    EXPECT_FALSE(fs::exists(dir / L".vemtar-setup"));
+    EXPECT_FALSE(fs::exists(dir / L".setup-work"));
 }
 
 // A "js.dll" without the encoder's export, installed as an edition's own: it is loaded, the
@@ -350,7 +350,7 @@ TEST(KilledInstall, SecondRunCompletesTheInstall) {
         bool waitForGone;
         fs::path notYet;  // must not exist yet when the first run is killed
     } cases[] = {
-        {"while its files are staged", L".vemtar-setup\\new\\20", false, L"config\\ui.cfg"},
+        {"while its files are staged", L".setup-work\\new\\20", false, L"config\\ui.cfg"},
         {"in the switch, after the stale folders went aside", L"log", true, L""},
     };
     for (const Case& c : cases) {

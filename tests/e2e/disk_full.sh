@@ -37,7 +37,7 @@ first_version_whole() {  # what: the case, for the message
         cmp -s "$build/sample-tree/$file" "$mnt/vemtar/$file" || fail "$1: $file is not the first version's"
     done < <(cd "$build/sample-tree" && find . -type f | sed 's|^\./||')
     [ "$(stat -c %s "$mnt/vemtar/uninstall.dat")" = 832 ] || fail "$1: uninstall.dat is gone"
-    [ ! -e "$mnt/vemtar/.vemtar-setup" ] || fail "$1: the staged files are still there"
+    [ ! -e "$mnt/vemtar/.setup-work" ] || fail "$1: the staged files are still there"
     [ "$(cat "$mnt/other/keep.txt")" = "not the installer's" ] || fail "$1: a file outside the install directory changed"
     [ "$(ls -A "$mnt" | sort | tr '\n' ' ')" = "other vemtar " ] || fail "$1: E: holds more than the install: $(ls -A "$mnt")"
 }

@@ -149,7 +149,7 @@ TEST(IncompleteInstall, DISABLED_UpgradeThatCannotBeStagedIsUndone) {
     EXPECT_TRUE(std::regex_match(own[0], std::wregex(L"vemtar setup: \\d+ files not written, first: .+ \\(error 112\\), "
                                                      L"nothing was changed\n")))
         << std::string(own[0].begin(), own[0].end());
-    EXPECT_FALSE(fs::exists(dir / L".vemtar-setup"));
+    EXPECT_FALSE(fs::exists(dir / L".setup-work"));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ grep -qx $'vemtar.ini cannot be replaced, close the product and retry (error 5),
 [ "$(cat "$inst/vemtar.ini")" = "edited by the user" ] || fail "the read-only file was replaced"
 [ "$(cat "$inst/vemtar.exe")" = "changed" ] || fail "vemtar.exe was replaced although the install was undone"
 cmp -s "$inst/data/games/lol.dat" "$build/sample-tree/data/games/lol.dat" || fail "the installed data changed"
-[ ! -e "$inst/.vemtar-setup" ] || fail "the staged files are still there"
+[ ! -e "$inst/.setup-work" ] || fail "the staged files are still there"
 [ -f "$work/outside/keep.txt" ] || fail "a file outside the install directory was deleted through a link"
 [ -f "$work/outside-log/keep.txt" ] || fail "a stale folder that is a link had its target's files deleted"
 echo "read-only payload file kept and named, nothing changed, link targets kept, install ended with 1603: 1 passed, 0 failed"

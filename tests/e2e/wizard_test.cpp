@@ -995,7 +995,7 @@ TEST_F(Wizard, AnIncompleteInstallEndsWithItsMessage) {
     EXPECT_EQ(-100, values.back());
     EXPECT_EQ(94, *std::max_element(values.begin(), values.end()));
     EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / L"vemtar.ini"), ReadBytes(dir_ / L"vemtar.ini")));
-    EXPECT_FALSE(fs::exists(dir_ / L".vemtar-setup"));
+    EXPECT_FALSE(fs::exists(dir_ / L".setup-work"));
     EXPECT_EQ(0u, CountTrace(trace_, L"vemtar.exe"));
 }
 

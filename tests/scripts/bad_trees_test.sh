@@ -2,7 +2,8 @@
 # Product trees judged at build time as Windows will judge them: make_payload, given each small
 # tree of the table, either refuses it with exit code 1 and the one line the row expects (and
 # removes the setup program named by --built-from, made from an older payload), or accepts it.
-# The rows are judged for the 64-bit program; the size rows for the program each names.
+# The rows are judged for the 64-bit program; the size rows for the program each names. The
+# default and fallback folders are the sample edition's.
 #   bad_trees_test.sh HOST_TOOLS_DIR
 set -uo pipefail
 tools="$(cd "$1" && pwd)"
@@ -67,7 +68,8 @@ for row in "${cases[@]/#/64 }" "${size_cases[@]}"; do
     (cd "$tree" && eval "$plant")
     printf 'old program' >"$work/setup.exe"
     "$tools/make_payload" --tree "$tree" --manifest "$work/m.cpp" --rc "$work/p.rc" --digest "$work/d.txt" \
-        --image-bits "$bits" --built-from "$work/setup.exe" >"$work/out" 2>&1
+        --image-bits "$bits" --default-dir '{PROGRAMFILES}/vemtar_va2' --fallback-dir 'C:\program files\vemtar' \
+        --built-from "$work/setup.exe" >"$work/out" 2>&1
     code=$?
     if [ "$want" = accepted ]; then
         check "accepted: ${plant:0:100} (exit $code)" "$([ "$code" = 0 ] && [ -s "$work/m.cpp" ] && echo yes)"

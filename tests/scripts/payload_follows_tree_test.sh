@@ -27,13 +27,15 @@ printf 'first\n' >"$tree/a.txt"
 head -c 70000 /dev/urandom >"$tree/data/b.bin"
 printf '中文内容\n' >"$tree/sub dir/c 文件.txt"
 : >"$tree/empty.txt"
-printf '%s\n' "sub dir/c 文件.txt" a.txt empty.txt data/b.bin >"$list"
+# An edition for the tree: the sample's names, and its two programs in the tree.
+"$root/tests/scripts/plain_edition.sh" "$root" "$work/edition.txt" "$tree"
+printf '%s\n' "sub dir/c 文件.txt" a.txt empty.txt data/b.bin vemtar.exe Uninstall.exe >"$list"
 
 build_setup() {
     env CCACHE_DISABLE=1 nice -n 19 cmake --build "$scratch" --target setup -j "$jobs" >"$work/build.log" 2>&1
 }
 env CCACHE_DISABLE=1 nice -n 19 cmake -S "$root" -B "$scratch" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64.cmake" \
-    -DVEMTAR_HOST_TOOLS="$build/../host" -DVEMTAR_TESTS=OFF -DVEMTAR_CUSTOM_TREE="$tree" \
+    -DVEMTAR_HOST_TOOLS="$build/../host" -DVEMTAR_TESTS=OFF -DVEMTAR_CUSTOM_TREE="$tree" -DVEMTAR_EDITION="$work/edition.txt" \
     -DVEMTAR_CUSTOM_LIST="$list" >"$work/build.log" 2>&1 && build_setup ||
     { tail -20 "$work/build.log"; echo "FAIL: the first build of the tree did not complete"; exit 1; }
 matches="$("$root/tests/scripts/payload_matches_tree.py" "$exe" "$tree" "$list" 2>&1)"
@@ -49,9 +51,12 @@ rename_file() { mv "$tree/data/added.txt" "$tree/data/renamed.txt"; sed -i 's|^d
 reorder() { { tail -1 "$list"; head -n -1 "$list"; } >"$list.new" && mv "$list.new" "$list"; }
 add_unlisted() { printf 'not listed\n' >"$tree/unlisted.txt"; }
 list_it() { echo unlisted.txt >>"$list"; }
+remove_main_program() { mv "$tree/vemtar.exe" "$work/vemtar.exe"; sed -i '/^vemtar.exe$/d' "$list"; }
+restore_main_program() { mv "$work/vemtar.exe" "$tree/vemtar.exe"; echo vemtar.exe >>"$list"; }
 
 # change | what the build must do: "same" (nothing linked), "rebuilt" (a new setup.exe that is
-# the tree) or "refused" (the build fails, no setup.exe left)
+# the tree), "refused" (the build fails, no setup.exe left) or "no-program" (the same, for a
+# tree without the edition's main program)
 cases=(
     ":|same"
     "new_times|same"
@@ -63,6 +68,8 @@ cases=(
     ":|same"
     "add_unlisted|refused"
     "list_it|rebuilt"
+    "remove_main_program|no-program"
+    "restore_main_program|rebuilt"
 )
 for row in "${cases[@]}"; do
     change="${row%%|*}"
@@ -83,6 +90,9 @@ for row in "${cases[@]}"; do
     refused)
         check "$change: the build fails and leaves no setup.exe (exit $code; $(grep make_payload: "$work/build.log"))" \
             "$([ "$code" != 0 ] && [ ! -e "$exe" ] && grep -q "make_payload: 'unlisted.txt' is in the tree but not in the list" "$work/build.log" && echo yes)" ;;
+    no-program)
+        check "$change: the build fails and leaves no setup.exe (exit $code; $(grep make_edition: "$work/build.log"))" \
+            "$([ "$code" != 0 ] && [ ! -e "$exe" ] && grep -q "make_edition: .*'main_program' names vemtar.exe, which is not a file of the product tree" "$work/build.log" && echo yes)" ;;
     esac
 done
 

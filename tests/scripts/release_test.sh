@@ -40,7 +40,8 @@ cd "$src" || exit 1
 release() {  # version
     local out="$work/release-$1"
     mkdir -p "$out"
-    tools/build.sh -DVEMTAR_CUSTOM_TREE="$tree" -DVEMTAR_EDITION_VERSION="$1" >"$out/build.log" 2>&1 ||
+    tools/build.sh -DVEMTAR_CUSTOM_TREE="$tree" -DVEMTAR_EDITION="$work/edition.txt" -DVEMTAR_EDITION_VERSION="$1" \
+        >"$out/build.log" 2>&1 ||
         { tail -20 "$out/build.log"; return 1; }
     cp build/i686/setup.exe "$out/setup.exe" && cp build/x86_64/setup.exe "$out/setup64.exe" &&
         tools/sign.sh "$out/setup.exe" "$work/pki/codesign.pfx" "$work/pki/password" >/dev/null &&
@@ -64,6 +65,9 @@ printf 'version 1\n' >"$tree/readme.txt"
 head -c 100000 /dev/urandom >"$tree/data/table.bin"
 printf '第一版\n' >"$tree/文档/说明.txt"
 printf 'dropped in 3.2.0.18\n' >"$tree/dropped.txt"
+# The publisher's edition: the sample's names for a tree of plain files (and its two programs).
+"$root/tests/scripts/plain_edition.sh" "$src" "$work/edition.txt" "$tree"
+export VEMTAR_EDITION="$work/edition.txt"   # what tools/sign.sh describes the program by
 release 3.2.0.17
 code=$?
 check "3.2.0.17: built, copied, signed and verified against the CA (exit $code)" "$([ "$code" = 0 ] && echo yes)"

@@ -20,7 +20,7 @@ other="$scratch/a/second/build-folder"
 # The options that shape the program, taken from the first build's cache.
 options=(-DVEMTAR_TESTS=OFF)
 for name in CMAKE_TOOLCHAIN_FILE CMAKE_BUILD_TYPE VEMTAR_HOST_TOOLS VEMTAR_PROGRAM64 VEMTAR_CUSTOM_TREE \
-    VEMTAR_CUSTOM_LIST VEMTAR_EDITION_VERSION; do
+    VEMTAR_CUSTOM_LIST VEMTAR_EDITION VEMTAR_EDITION_VERSION; do
     value="$(cached "$name")"
     [ -n "$value" ] && options+=("-D$name=$value")
 done

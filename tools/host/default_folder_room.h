@@ -15,5 +15,6 @@ struct DefaultFolderRoom {
 
 // The tightest of the default folders the edition can get: with the program-files folder of a
 // 32-bit program on 64-bit Windows ("C:\Program Files (x86)"), of 32-bit Windows ("C:\Program
-// Files"), and without the variable (the built-in fallback).
-DefaultFolderRoom TightestDefaultFolderRoom();
+// Files"), and without the variable (the edition's fallback folder). defaultDir is the edition's
+// default folder before expansion, both in code page 936.
+DefaultFolderRoom TightestDefaultFolderRoom(const std::string& defaultDir, const std::string& fallbackDir);

@@ -1,17 +1,18 @@
-// Writes what the setup build and the signing step take from the edition's tables
-// (resources/edition_tables.cpp, compiled here for the build machine, so its narrow texts are UTF-8):
+// Writes what the setup build and the signing step take from the edition file (EDITION; without
+// it the file the variable VEMTAR_EDITION names, else the sample edition's resources/edition.txt):
 //
-//   edition_facts rc VERSION OUT.rc    the version resource of setup.exe (VERSION: four numbers
-//                                      0-65535 joined by dots)
-//   edition_facts description          the setup program's description, one line
-//   edition_facts url                  the edition's web site, one line
+//   edition_facts rc VERSION OUT.rc [EDITION]   the version resource of setup.exe (VERSION: four
+//                                               numbers 0-65535 joined by dots)
+//   edition_facts description [EDITION]         the setup program's description, one line
+//   edition_facts url [EDITION]                 the edition's web site, one line
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
-#include "engine/build_settings.h"
+#include "edition_file.h"
+#include "edition_rules.h"
 
 namespace {
 
@@ -20,31 +21,21 @@ namespace {
     std::exit(1);
 }
 
-// wchar_t is UTF-32 on the build machine.
-std::string Utf8(const wchar_t* text) {
-    std::string out;
-    for (; *text; ++text) {
-        const auto c = static_cast<unsigned long>(*text);
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+// The edition, judged as the build judges it.
+EditionFile gEdition;
+
+void ReadEdition(const char* given) {
+    const char* variable = std::getenv("VEMTAR_EDITION");
+    const std::string path = given ? given : variable && *variable ? variable : VEMTAR_SAMPLE_EDITION;
+    std::string problem;
+    if (!ReadEditionFile(path, gEdition, problem)) Fail(problem);
+    problem = JudgeEdition(gEdition);
+    if (!problem.empty()) Fail(problem);
 }
 
-std::string Description() { return std::string(kBuildSettings.displayName) + " 安装程序"; }
+const std::string& Fact(const char* key) { return gEdition.values.at(key).text; }
+
+std::string Description() { return Fact("display_name") + " 安装程序"; }
 
 // The four numbers of "a.b.c.d", each 0-65535, or a failure naming the text.
 void ParseVersion(const std::string& text, unsigned (&parts)[4]) {
@@ -78,16 +69,16 @@ void WriteResource(const std::string& version, const char* path) {
     const std::string numbers =
         std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," + std::to_string(v[3]);
     const std::pair<const char*, std::string> strings[] = {
-        {"CompanyName", Utf8(kBuildSettings.publisherName)},
+        {"CompanyName", Fact("publisher")},
         {"FileDescription", Description()},
         {"FileVersion", version},
-        {"LegalCopyright", Utf8(kBuildSettings.creditLine)},
+        {"LegalCopyright", Fact("credit_line")},
         {"OriginalFilename", "setup.exe"},
-        {"ProductName", kBuildSettings.displayName},
+        {"ProductName", Fact("display_name")},
         {"ProductVersion", version},
     };
     std::ofstream out(path, std::ios::binary);
-    out << "// The setup program's version information, written by edition_facts from the edition's tables.\n"
+    out << "// The setup program's version information, written by edition_facts from the edition file.\n"
            "#pragma code_page(65001)\n"
            "LANGUAGE 0x04, 0x02\n"   // simplified Chinese
            "1 VERSIONINFO\n"
@@ -118,14 +109,17 @@ void WriteResource(const std::string& version, const char* path) {
 
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
-    if (what == "rc" && argc == 4) {
+    const int fixed = what == "rc" ? 4 : 2;   // the arguments before the optional edition
+    if (argc != fixed && argc != fixed + 1) Fail("usage: edition_facts rc VERSION OUT.rc [EDITION] | description [EDITION] | url [EDITION]");
+    ReadEdition(argc == fixed + 1 ? argv[fixed] : nullptr);
+    if (what == "rc") {
         WriteResource(argv[2], argv[3]);
-    } else if (what == "description" && argc == 2) {
+    } else if (what == "description") {
         std::printf("%s\n", Description().c_str());
-    } else if (what == "url" && argc == 2) {
-        std::printf("%s\n", Utf8(kBuildSettings.websiteUrl).c_str());
+    } else if (what == "url") {
+        std::printf("%s\n", Fact("website_url").c_str());
     } else {
-        Fail("usage: edition_facts rc VERSION OUT.rc | description | url");
+        Fail("usage: edition_facts rc VERSION OUT.rc [EDITION] | description [EDITION] | url [EDITION]");
     }
     return 0;
 }
