@@ -71,10 +71,15 @@ std::vector<TraceLine> TraceWith(size_t lines) {
     return trace;
 }
 
-// Files the edition's stale list names, from an earlier version; then the silent install, which
-// starts the product.
-unsigned long InstallOverAnEarlierVersion() {
+// Files the edition's stale list names, and, with markers, what tells an earlier version of the
+// product (its main program and a file of the edition's earlier-installation list); then the
+// silent install, which starts the product.
+unsigned long InstallOverAnEarlierVersion(bool markers = true) {
     fs::create_directories(kDir / L"oldstuff");
+    if (markers) {
+        std::ofstream(kDir / L"AcmeBoost.exe") << "an earlier version's program";
+        std::ofstream(kDir / L"acmecore.dll") << "an earlier version's library";
+    }
     std::ofstream(kDir / L"old.txt") << "earlier";
     std::ofstream(kDir / L"oldstuff" / L"x.txt") << "earlier";
     return RunSetup({L"/verysilent", L"x", kDir.wstring(), L"1"}, {{L"VEMTAR_SAMPLE_TRACE", kTrace.wstring()}}).exitCode;
@@ -168,9 +173,10 @@ TEST(SecondEdition, InstallsItsOwnProduct) {
 // The install is complete and passes over each of them.
 TEST(SecondEdition, PassesOverThePartsItLacks) {
     SKIP_UNLESS_SETUP_RUNS();
-    ASSERT_EQ(2u, InstallOverAnEarlierVersion());
+    // Without an earlier-installation list only its uninstall.dat would tell the product's folder.
+    ASSERT_EQ(2u, InstallOverAnEarlierVersion(false));
     const std::wstring d = kDir.wstring();
-    // No stale list: the earlier version's files stay.
+    // No stale list, and not the product's folder: the files there stay.
     EXPECT_TRUE(fs::exists(kDir / L"old.txt"));
     EXPECT_TRUE(fs::exists(kDir / L"oldstuff" / L"x.txt"));
 
