@@ -16,9 +16,11 @@ drive_c="$WINEPREFIX/drive_c"
 passed=0
 failed=0
 
+# A reg run now and then ends at once under load without doing anything: it gets one more try.
 set_program_files() {
     if [ -z "$1" ]; then /usr/lib/wine/wine64 reg delete "$key" /v ProgramFilesDir /f >/dev/null 2>&1 || true
-    else /usr/lib/wine/wine64 reg add "$key" /v ProgramFilesDir /d "$1" /f >/dev/null 2>&1; fi
+    else /usr/lib/wine/wine64 reg add "$key" /v ProgramFilesDir /d "$1" /f >/dev/null 2>&1 ||
+        /usr/lib/wine/wine64 reg add "$key" /v ProgramFilesDir /d "$1" /f >/dev/null 2>&1; fi
 }
 
 run_setup() {
@@ -69,6 +71,6 @@ set_program_files "$long"
 run_setup
 check "a 250-byte PROGRAMFILES is refused with 87" "$([ "$code" -eq 87 ] && [ -z "$(find "$drive_c" -maxdepth 1 -name 'ppp*')" ] && echo yes)"
 
-set_program_files 'C:\Program Files'
+set_program_files 'C:\Program Files' || true  # the prefix goes anyway
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
