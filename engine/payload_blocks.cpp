@@ -19,7 +19,8 @@ void FreeForDecoder(void*, void* address) {
 ISzAlloc gDecoderHeap = {AllocateForDecoder, FreeForDecoder};
 
 // Walks the block's files as their bytes come out: starts each, feeds its digest, and finishes
-// it when its last byte is out.
+// it when its last byte is out. The block's last file is finished only when the stream has been
+// seen to end where it should: a cut or lengthened block never counts as written.
 class BlockCursor {
 public:
     BlockCursor(const EncodedBlock& input, const BlockFileSink& sink)
@@ -28,8 +29,8 @@ public:
     // Hands bytes to the files in order; false when more come out than the files hold.
     bool Take(const uint8_t* data, size_t length) {
         while (length > 0) {
-            FinishCompleteFiles();
-            if (file_ >= end_) return false;
+            FinishCompleteFiles(end_ - 1);
+            if (file_ >= end_ || left_ == 0) return false;  // only the last file, full, is left
             const size_t take = left_ < length ? size_t(left_) : length;
             sink_.bytes(sink_.context, file_, data, take);
             digest_.Add(data, take);
@@ -37,13 +38,14 @@ public:
             data += take;
             length -= take;
         }
-        FinishCompleteFiles();
+        FinishCompleteFiles(end_ - 1);
         return true;
     }
 
-    // Every file not finished yet gets error; the result of the block.
+    // After the stream: with error 0 the files left are finished by their digests, else every
+    // file not finished yet gets error. Returns the block's result.
     DWORD Close(DWORD error) {
-        FinishCompleteFiles();
+        if (error == 0) FinishCompleteFiles(end_);
         for (; file_ < end_; ++file_, started_ = false) {
             sink_.finish(sink_.context, file_, error);
             if (result_ == 0) result_ = error;
@@ -52,7 +54,8 @@ public:
     }
 
 private:
-    void FinishCompleteFiles() {
+    // Starts the next files and finishes those whose bytes are all out, up to (not including) limit.
+    void FinishCompleteFiles(int32_t limit) {
         for (; file_ < end_; ++file_) {
             if (!started_) {
                 sink_.start(sink_.context, file_);
@@ -60,7 +63,7 @@ private:
                 left_ = input_.fileSizes[file_];
                 digest_ = FileDigest();
             }
-            if (left_ > 0) return;
+            if (left_ > 0 || file_ >= limit) return;
             const DWORD result = digest_.Value() == input_.fileDigests[file_] ? 0 : ERROR_CRC;
             sink_.finish(sink_.context, file_, result);
             if (result_ == 0) result_ = result;
