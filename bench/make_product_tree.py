@@ -9,7 +9,7 @@ About 62 MB in about 245 files:
   - text and configuration with CR LF line ends (about 5 MB in about 105 files),
   - binary tables of fixed-width records (about 9 MB),
   - already-compressed packages: zlib streams of generated content (about 4 MB).
---scale small writes a tree of about 3 MB in about 30 files of the same kinds (for tests).
+--scale small writes a tree of about 5 MB in about 30 files of the same kinds (for tests).
 A folder whose stamp (FOLDER.stamp) names the same kind and version is left as it is."""
 import os
 import random
@@ -135,7 +135,7 @@ def write(folder, relative, data):
 def make_tree(folder, scale):
     small = scale == "small"
     rng = random.Random("product-tree-" + scale)
-    strip_modules(folder, 1_500_000 if small else 44_000_000, 8 if small else 110)
+    strip_modules(folder, 3_000_000 if small else 44_000_000, 8 if small else 110)
     makers = [("config", ".cfg", config_text, 50_000), ("config/servers", ".xml", xml_text, 60_000),
               ("docs", ".txt", prose_text, 35_000)]
     for folder_name, ext, maker, mean in makers:

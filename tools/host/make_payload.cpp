@@ -2,7 +2,7 @@
 // Both come from one ordered list, so manifest index i and resource id FIRST_ID + i always agree.
 //
 //   make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc --digest OUT.txt --image-bits 32|64
-//                --layout OUT.cpp [--compression none|lzma --blocks DIR]
+//                [--layout OUT.cpp] [--compression none|lzma --blocks DIR]
 //                [--list FILE] [--built-from FILE]...
 //
 // Without --list the order is the sorted walk of the tree. With it, the list must name every
@@ -11,10 +11,11 @@
 // tree must be one Windows can hold (see product_tree.h, windows_names.h, default_folder_room.h)
 // and its bytes within what a program of --image-bits can carry (payload_limits.h).
 //
-// --layout writes every file's digest and the block table (engine/payload_block_format.h). With
-// --compression none (the default) each file is a resource of its own, its bytes as they are, and
-// the block table is empty; with lzma the files are packed into compressed blocks, written into
-// the --blocks folder, and the resource script carries the blocks instead.
+// --layout (the build always gives it) writes every file's digest and the block table
+// (engine/payload_block_format.h). With --compression none (the default) each file is a resource
+// of its own, its bytes as they are, and the block table is empty; with lzma the files are packed
+// into compressed blocks, written into the --blocks folder, and the resource script carries the
+// blocks instead.
 //
 // The build runs it every time: it reads the tree's listing and (through a cache, see
 // payload_digest.h) every file's content, and rewrites its outputs only when they change, so an
@@ -52,6 +53,8 @@ namespace {
 // The record size and the first resource id are the program's own (engine/path_table.h).
 constexpr int kFirstId = kFirstPayloadId;
 constexpr size_t kMaxEntries = 60000;  // ids stay below 65536
+// The form of the layout source and the blocks; a new form is a new number.
+constexpr int kLayoutForm = 2;
 
 struct Options {
     std::string tree, manifest, rc, digest, list, layout, blocks;
@@ -85,10 +88,10 @@ Options ParseOptions(int argc, char** argv) {
         else if (name == "--compression" && (value == "none" || value == "lzma")) o.compressed = value == "lzma";
         else Fail("unknown option " + name);
     }
-    if (o.tree.empty() || o.manifest.empty() || o.rc.empty() || o.digest.empty() || o.layout.empty() ||
+    if (o.tree.empty() || o.manifest.empty() || o.rc.empty() || o.digest.empty() ||
         (o.imageBits != 32 && o.imageBits != 64) || (o.compressed && o.blocks.empty()))
         Fail("usage: make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc --digest OUT.txt --image-bits 32|64 "
-             "--layout OUT.cpp [--compression none|lzma --blocks DIR] [--list FILE] [--built-from FILE]...");
+             "[--layout OUT.cpp] [--compression none|lzma --blocks DIR] [--list FILE] [--built-from FILE]...");
     return o;
 }
 
@@ -216,7 +219,7 @@ std::string BlockResources(size_t count, const std::string& folder) {
 // The blocks and the layout are written whenever the payload's digest changes: every one of
 // them is then there and current when the digest is.
 bool BlocksPresent(const Options& o, size_t count) {
-    if (!fs::exists(o.layout)) return false;
+    if (!o.layout.empty() && !fs::exists(o.layout)) return false;
     for (size_t k = 0; k < count; ++k)
         if (!fs::exists(BlockFileName(o.blocks, k))) return false;
     return true;
@@ -288,8 +291,11 @@ int main(int argc, char** argv) {
     // Before the resource compiler writes gigabytes that the link then cannot take.
     const std::string tooLarge = PayloadSizeProblem(out.bytes, o.imageBits);
     if (!tooLarge.empty()) Fail(tooLarge);
+    // The form of the outputs is part of the digest: a tool that writes them otherwise (another
+    // compression, another layout) rewrites them although the tree is the same.
     const std::string digest = PayloadDigest(root.string(), entries, o.digest + ".cache") +
-                               (o.compressed ? "compression lzma\n" : "compression none\n");
+                               (o.compressed ? "compression lzma" : "compression none") + ", layout " +
+                               std::to_string(kLayoutForm) + "\n";
 
     if (FileHolds(o.manifest, out.manifest) && FileHolds(o.rc, out.rc) && FileHolds(o.digest, digest) &&
         BlocksPresent(o, out.blocks.size()))
@@ -297,7 +303,7 @@ int main(int argc, char** argv) {
     RemoveBuiltFrom();
     WriteIfDifferent(o.manifest, out.manifest);
     WriteIfDifferent(o.rc, out.rc);
-    WriteIfDifferent(o.layout, LayoutSource(FileDigests(root.string(), entries), out.blocks));
+    if (!o.layout.empty()) WriteIfDifferent(o.layout, LayoutSource(FileDigests(root.string(), entries), out.sizes, out.blocks));
     if (o.compressed) WriteBlocks(root.string(), entries, out.blocks, o.blocks);
     // Last: a digest that holds says that everything above is current.
     WriteIfDifferent(o.digest, digest);

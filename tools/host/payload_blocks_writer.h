@@ -27,5 +27,6 @@ std::string CompressBlock(const std::string& input, uint32_t dictionary, const s
 // A file's bytes; stops the build when it cannot be read.
 std::string ReadWhole(const std::string& path);
 
-// The generated source of kPayloadFileDigests and PayloadBlocks.
-std::string LayoutSource(const std::vector<uint64_t>& digests, const std::vector<PayloadBlock>& blocks);
+// The generated source of kPayloadFileDigests and PayloadBlocks (files of these sizes).
+std::string LayoutSource(const std::vector<uint64_t>& digests, const std::vector<uint64_t>& sizes,
+                         const std::vector<PayloadBlock>& blocks);
