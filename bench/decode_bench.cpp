@@ -19,7 +19,9 @@ namespace {
 volatile LONG64 gBytesOut = 0;
 
 void OnStart(void*, int32_t) {}
-void OnBytes(void*, int32_t, const uint8_t*, size_t length) { InterlockedExchangeAdd64(&gBytesOut, LONG64(length)); }
+void OnBytes(void*, int32_t, const uint8_t*, size_t length) {
+    InterlockedExchangeAdd64(&gBytesOut, LONG64(length));
+}
 void OnFinish(void*, int32_t, DWORD) {}
 
 // Every stored file against its digest, as the extraction will check it before writing it.
@@ -50,6 +52,7 @@ int wmain(int argc, wchar_t** argv) {
     const DWORD result = blocks ? DecodeAllPayloadBlocks(threads, sink) : CheckStoredFiles();
     QueryPerformanceCounter(&end);
     const double ms = double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
-    std::printf("%.1f %lld %u %lu\n", ms, static_cast<long long>(gBytesOut), threads, static_cast<unsigned long>(result));
+    std::printf("%.1f %lld %u %lu\n", ms, static_cast<long long>(gBytesOut), threads,
+                static_cast<unsigned long>(result));
     return result == 0 ? 0 : 1;
 }

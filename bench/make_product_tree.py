@@ -18,7 +18,7 @@ import subprocess
 import sys
 import zlib
 
-VERSION = "1"
+VERSION = "2"
 WINE_MODULES = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
 STRIP = "x86_64-w64-mingw32-strip"
 
@@ -104,6 +104,19 @@ def module_family(name):
     return stem.rstrip("0123456789_")
 
 
+def keep_time_stamp(source, stripped):
+    """strip writes the time of the run into the PE header: the module's own time stamp goes
+    back, and the checksum (the stamp changed it) is cleared, as a module may have it."""
+    with open(source, "rb") as f:
+        head = f.read(4096)
+    pe = int.from_bytes(head[0x3C:0x40], "little")
+    with open(stripped, "r+b") as f:
+        f.seek(pe + 8)
+        f.write(head[pe + 8:pe + 12])
+        f.seek(pe + 24 + 64)
+        f.write(bytes(4))
+
+
 def strip_modules(folder, limit_bytes, limit_files):
     """Wine's modules, one of each family, the largest first, stripped, until the budget: the same
     choice every time."""
@@ -121,6 +134,7 @@ def strip_modules(folder, limit_bytes, limit_files):
         target = os.path.join(folder, "bin" if name.endswith(".dll") else "", name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         subprocess.run([STRIP, "-o", target, os.path.join(WINE_MODULES, name)], check=True)
+        keep_time_stamp(os.path.join(WINE_MODULES, name), target)
         total += os.path.getsize(target)
         count += 1
 

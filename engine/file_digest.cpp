@@ -11,7 +11,9 @@ constexpr uint64_t kPrime4 = 0x85EBCA77C2B2AE63ull;
 constexpr uint64_t kPrime5 = 0x27D4EB2F165667C5ull;
 constexpr size_t kStripe = 32;
 
-uint64_t RotateLeft(uint64_t value, int bits) { return (value << bits) | (value >> (64 - bits)); }
+uint64_t RotateLeft(uint64_t value, int bits) {
+    return (value << bits) | (value >> (64 - bits));
+}
 
 // The words are little-endian, which every machine that builds or runs this is (x86); memcpy
 // reads them at any alignment in one load.
@@ -74,8 +76,8 @@ void FileDigest::Add(const void* bytes, size_t length) {
 uint64_t FileDigest::Value() const {
     uint64_t hash;
     if (total_ >= kStripe) {
-        hash = RotateLeft(lanes_[0], 1) + RotateLeft(lanes_[1], 7) + RotateLeft(lanes_[2], 12) +
-               RotateLeft(lanes_[3], 18);
+        hash =
+            RotateLeft(lanes_[0], 1) + RotateLeft(lanes_[1], 7) + RotateLeft(lanes_[2], 12) + RotateLeft(lanes_[3], 18);
         for (uint64_t lane : lanes_) hash = MergeLane(hash, lane);
     } else {
         hash = kPrime5;

@@ -19,10 +19,17 @@
 // kMaxBlockDictionary bytes (the smallest of the encoder's sizes that holds the block). A
 // decoder holds only its dictionary, the smaller of that and the block's size, and about 30 KB
 // of model: never the whole payload.
+//
+// Already-compressed files (pictures, archives: bytes that look random) cost LZMA the most time
+// for nothing: the build puts such files of 64 KiB and more into blocks of their own, and a block
+// that LZMA would not make at least 3% smaller is stored instead: its header is kStoredBlockMark
+// and four zero bytes, then the files' bytes as they are.
 
 constexpr uint64_t kBlockTarget = 4u << 20;
 constexpr uint32_t kMaxBlockDictionary = 8u << 20;
 constexpr size_t kBlockHeaderSize = 5;
+// Never an LZMA properties byte (those are below 9 * 5 * 5).
+constexpr uint8_t kStoredBlockMark = 0xFF;
 // The resource type of the blocks (the stored files' is "IVT").
 #define VEMTAR_BLOCK_RESOURCE_TYPE "IVZ"
 

@@ -27,8 +27,8 @@ unsigned PayloadDecodeThreads();
 
 // Decodes every block of the edition on threads threads (this one among them; at most
 // kMaxDecodeThreads), each taking the next block not yet taken in PayloadBlocks.decodeOrder: the
-// sink is called from several threads at once, for the files of different blocks. Returns 0 when every file came out whole
-// and matched, else one failed file's error.
+// sink is called from several threads at once, for the files of different blocks. Returns 0 when every file came out
+// whole and matched, else one failed file's error.
 DWORD DecodeAllPayloadBlocks(unsigned threads, const BlockFileSink& sink);
 
 // True when size bytes at bytes are payload file index's bytes by its digest.

@@ -12,7 +12,9 @@ namespace {
 // enough that the bytes are still in the processor's cache when the sink writes them.
 constexpr SizeT kDecodeStep = 256u * 1024;
 
-void* AllocateForDecoder(void*, size_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
+void* AllocateForDecoder(void*, size_t size) {
+    return HeapAlloc(GetProcessHeap(), 0, size);
+}
 void FreeForDecoder(void*, void* address) {
     if (address) HeapFree(GetProcessHeap(), 0, address);
 }
@@ -142,6 +144,18 @@ private:
     Byte* dictionary_ = nullptr;
 };
 
+// A stored block's files, straight from its bytes; 0 or ERROR_CRC.
+DWORD CopyStored(const uint8_t* stored, size_t storedSize, uint64_t blockSize, BlockCursor& cursor) {
+    for (size_t i = 1; i < kBlockHeaderSize; ++i)
+        if (stored[i] != 0) return ERROR_CRC;
+    if (storedSize - kBlockHeaderSize != blockSize) return ERROR_CRC;
+    for (size_t at = kBlockHeaderSize; at < storedSize; at += kDecodeStep) {
+        const size_t length = storedSize - at < kDecodeStep ? storedSize - at : kDecodeStep;
+        if (!cursor.Take(stored + at, length)) return ERROR_CRC;
+    }
+    return 0;
+}
+
 uint64_t BlockSize(const EncodedBlock& input) {
     uint64_t total = 0;
     for (int32_t i = 0; i < input.fileCount; ++i) total += input.fileSizes[input.firstFile + i];
@@ -155,6 +169,8 @@ DWORD DecodeBlock(const EncodedBlock& input, const BlockFileSink& sink) {
     if (input.storedSize < kBlockHeaderSize) return cursor.Close(ERROR_CRC);
     const uint64_t blockSize = BlockSize(input);
     if (blockSize == 0) return cursor.Close(0);  // files of no bytes only: nothing to decode
+    if (input.stored[0] == kStoredBlockMark)
+        return cursor.Close(CopyStored(input.stored, input.storedSize, blockSize, cursor));
     BlockDecoder decoder;
     DWORD error = decoder.Open(input.stored, blockSize);
     if (error == 0)

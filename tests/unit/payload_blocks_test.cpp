@@ -13,11 +13,12 @@
 namespace {
 
 // The test program's resources (tests/CMakeLists.txt): the packed files as they are, and the same
-// files as one block twice, with a dictionary smaller than the block (it wraps) and with the
-// build's own.
+// files as one block three times: with a dictionary smaller than the block (it wraps), with the
+// build's own, and in the stored form (the files' bytes as they are).
 constexpr WORD kFirstFileId = 7100;
 constexpr WORD kSmallDictionaryBlockId = 7200;
 constexpr WORD kBuildDictionaryBlockId = 7201;
+constexpr WORD kStoredBlockId = 7202;
 constexpr int32_t kFileCount = VEMTAR_TEST_BLOCK_FILES;
 
 std::string Resource(WORD id, const wchar_t* type) {
@@ -87,8 +88,12 @@ Decoded Decode(const std::string& stored, const Packed& packed, const std::vecto
     r.starts.assign(size_t(kFileCount), 0);
     r.finishes.assign(size_t(kFileCount), 0);
     r.results.assign(size_t(kFileCount), 0xFFFFFFFF);
-    const EncodedBlock block = {reinterpret_cast<const uint8_t*>(stored.data()), stored.size(), 0, kFileCount,
-                                packed.sizes.data(), digests.data()};
+    const EncodedBlock block = {reinterpret_cast<const uint8_t*>(stored.data()),
+                                stored.size(),
+                                0,
+                                kFileCount,
+                                packed.sizes.data(),
+                                digests.data()};
     const BlockFileSink sink = {&r, OnStart, OnBytes, OnFinish};
     decoded.result = DecodeBlock(block, sink);
     return decoded;
@@ -150,7 +155,7 @@ TEST(FileDigest, PiecesOfAnyLengthGiveTheWholesDigest) {
 TEST(DecodeBlock, EveryFileComesOutWholeInOrder) {
     const Packed packed = PackedFiles();
     ASSERT_GE(kFileCount, 4);
-    for (WORD id : {kSmallDictionaryBlockId, kBuildDictionaryBlockId}) {
+    for (WORD id : {kSmallDictionaryBlockId, kBuildDictionaryBlockId, kStoredBlockId}) {
         const std::string stored = Resource(id, L"IVZ");
         ASSERT_GT(stored.size(), kBlockHeaderSize) << id;
         const Decoded decoded = Decode(stored, packed, packed.digests);
@@ -168,9 +173,10 @@ TEST(DecodeBlock, EveryFileComesOutWholeInOrder) {
     }
 }
 
-TEST(DecodeBlock, DamagedOrCutBlocksLetNoWrongFileCountAsWritten) {
-    const Packed packed = PackedFiles();
-    const std::string whole = Resource(kSmallDictionaryBlockId, L"IVZ");
+// Every case on an LZMA block and on a stored one.
+void ExpectDamageFails(WORD id, const Packed& packed) {
+    SCOPED_TRACE(id);
+    const std::string whole = Resource(id, L"IVZ");
     ASSERT_GT(whole.size(), 1000u);
     auto damaged = [&](size_t at, size_t length) {
         std::string bytes = whole;
@@ -184,8 +190,8 @@ TEST(DecodeBlock, DamagedOrCutBlocksLetNoWrongFileCountAsWritten) {
         {"64 bytes flipped in the middle", damaged(whole.size() / 2, 64)},
         {"one byte flipped near the start", damaged(kBlockHeaderSize + 20, 1)},
         {"the last byte flipped", damaged(whole.size() - 1, 1)},
-        {"the properties damaged", damaged(0, 1)},
-        {"a dictionary larger than any build makes", damaged(4, 1)},
+        {"the first header byte damaged", damaged(0, 1)},
+        {"the last header byte damaged (for LZMA: a dictionary larger than any build makes)", damaged(4, 1)},
         {"cut to half", whole.substr(0, whole.size() / 2)},
         {"one byte short", whole.substr(0, whole.size() - 1)},
         {"the header only", whole.substr(0, kBlockHeaderSize)},
@@ -200,19 +206,28 @@ TEST(DecodeBlock, DamagedOrCutBlocksLetNoWrongFileCountAsWritten) {
     }
 }
 
+TEST(DecodeBlock, DamagedOrCutBlocksLetNoWrongFileCountAsWritten) {
+    const Packed packed = PackedFiles();
+    ExpectDamageFails(kSmallDictionaryBlockId, packed);
+    ExpectDamageFails(kStoredBlockId, packed);
+}
+
 TEST(DecodeBlock, ADigestMismatchFailsThatFileAlone) {
     const Packed packed = PackedFiles();
-    const std::string stored = Resource(kSmallDictionaryBlockId, L"IVZ");
-    for (int32_t wrong : {int32_t(0), int32_t(1), kFileCount - 1}) {
-        std::vector<uint64_t> digests = packed.digests;
-        digests[size_t(wrong)] ^= 1;
-        const Decoded decoded = Decode(stored, packed, digests);
-        EXPECT_EQ(decoded.result, DWORD(ERROR_CRC)) << wrong;
-        for (int32_t i = 0; i < kFileCount; ++i)
-            EXPECT_EQ(decoded.recording.results[size_t(i)], i == wrong ? DWORD(ERROR_CRC) : 0u) << wrong << " " << i;
-        // The stream goes on: the files after it still come out whole.
-        for (int32_t i = wrong + 1; i < kFileCount; ++i)
-            EXPECT_TRUE(decoded.recording.bytes[size_t(i)] == packed.files[size_t(i)]) << wrong << " " << i;
+    for (WORD id : {kSmallDictionaryBlockId, kStoredBlockId}) {
+        const std::string stored = Resource(id, L"IVZ");
+        for (int32_t wrong : {int32_t(0), int32_t(1), kFileCount - 1}) {
+            std::vector<uint64_t> digests = packed.digests;
+            digests[size_t(wrong)] ^= 1;
+            const Decoded decoded = Decode(stored, packed, digests);
+            EXPECT_EQ(decoded.result, DWORD(ERROR_CRC)) << wrong;
+            for (int32_t i = 0; i < kFileCount; ++i)
+                EXPECT_EQ(decoded.recording.results[size_t(i)], i == wrong ? DWORD(ERROR_CRC) : 0u)
+                    << wrong << " " << i;
+            // The stream goes on: the files after it still come out whole.
+            for (int32_t i = wrong + 1; i < kFileCount; ++i)
+                EXPECT_TRUE(decoded.recording.bytes[size_t(i)] == packed.files[size_t(i)]) << wrong << " " << i;
+        }
     }
 }
 

@@ -54,7 +54,7 @@ namespace {
 constexpr int kFirstId = kFirstPayloadId;
 constexpr size_t kMaxEntries = 60000;  // ids stay below 65536
 // The form of the layout source and the blocks; a new form is a new number.
-constexpr int kLayoutForm = 2;
+constexpr int kLayoutForm = 3;
 
 struct Options {
     std::string tree, manifest, rc, digest, list, layout, blocks;
@@ -205,7 +205,6 @@ struct PayloadOutputs {
     size_t files = 0, longest = 0;
     int resources = 0;
     uint64_t bytes = 0;
-    std::vector<PayloadBlock> blocks;  // empty when the files are stored as they are
 };
 
 // The blocks' resources, appended to the script: block k is resource kFirstId + k.
@@ -216,12 +215,20 @@ std::string BlockResources(size_t count, const std::string& folder) {
     return rc.str();
 }
 
-// The blocks and the layout are written whenever the payload's digest changes: every one of
-// them is then there and current when the digest is.
-bool BlocksPresent(const Options& o, size_t count) {
+// Whether the outputs written with the digest are all there. The layout, the blocks and (for a
+// compressed payload, whose blocks depend on the files' bytes) the resource script are written
+// whenever the payload's digest changes, so they are current when the digest is.
+bool WrittenWithDigestPresent(const Options& o) {
     if (!o.layout.empty() && !fs::exists(o.layout)) return false;
-    for (size_t k = 0; k < count; ++k)
-        if (!fs::exists(BlockFileName(o.blocks, k))) return false;
+    if (!o.compressed) return true;
+    std::ifstream rc(o.rc);
+    if (!rc) return false;
+    for (std::string line; std::getline(rc, line);) {
+        const size_t open = line.find(" " VEMTAR_BLOCK_RESOURCE_TYPE " \"");
+        if (open == std::string::npos) continue;
+        const size_t from = line.find('"', open) + 1;
+        if (!fs::exists(line.substr(from, line.rfind('"') - from))) return false;
+    }
     return true;
 }
 
@@ -258,7 +265,6 @@ PayloadOutputs MakeOutputs(const std::vector<std::string>& entries, const fs::pa
              << "const uint64_t kPayloadFileBytes[] = {\n" << sizes.str() << "};\n";
     out.manifest = manifest.str();
     out.rc = rc.str();
-    if (compressed) out.blocks = PartitionBlocks(out.sizes);
     out.files = entries.size();
     return out;
 }
@@ -283,11 +289,6 @@ int main(int argc, char** argv) {
     CheckWindowsNames(walked);
     CheckListAgainstTree(entries, walked, root);
     PayloadOutputs out = MakeOutputs(entries, root, o.compressed);
-    if (o.compressed) {
-        fs::create_directories(o.blocks, error);
-        out.rc += BlockResources(out.blocks.size(), fs::absolute(o.blocks).string());
-        out.resources = int(out.blocks.size());
-    }
     // Before the resource compiler writes gigabytes that the link then cannot take.
     const std::string tooLarge = PayloadSizeProblem(out.bytes, o.imageBits);
     if (!tooLarge.empty()) Fail(tooLarge);
@@ -297,14 +298,23 @@ int main(int argc, char** argv) {
                                (o.compressed ? "compression lzma" : "compression none") + ", layout " +
                                std::to_string(kLayoutForm) + "\n";
 
-    if (FileHolds(o.manifest, out.manifest) && FileHolds(o.rc, out.rc) && FileHolds(o.digest, digest) &&
-        BlocksPresent(o, out.blocks.size()))
+    if (FileHolds(o.manifest, out.manifest) && (o.compressed || FileHolds(o.rc, out.rc)) &&
+        FileHolds(o.digest, digest) && WrittenWithDigestPresent(o))
         return 0;
     RemoveBuiltFrom();
+    const std::vector<FileFacts> files = ReadFileFacts(root.string(), entries);
+    std::vector<PayloadBlock> blocks;
+    std::vector<WrittenBlock> written;
+    if (o.compressed) {
+        blocks = PartitionBlocks(files);
+        fs::create_directories(o.blocks, error);
+        written = WriteBlocks(root.string(), entries, blocks, o.blocks);
+        out.rc += BlockResources(blocks.size(), fs::absolute(o.blocks).string());
+        out.resources = int(blocks.size());
+    }
     WriteIfDifferent(o.manifest, out.manifest);
     WriteIfDifferent(o.rc, out.rc);
-    if (!o.layout.empty()) WriteIfDifferent(o.layout, LayoutSource(FileDigests(root.string(), entries), out.sizes, out.blocks));
-    if (o.compressed) WriteBlocks(root.string(), entries, out.blocks, o.blocks);
+    if (!o.layout.empty()) WriteIfDifferent(o.layout, LayoutSource(files, blocks, written));
     // Last: a digest that holds says that everything above is current.
     WriteIfDifferent(o.digest, digest);
     std::printf("make_payload: %zu files, %d resources%s, %llu bytes, longest path %zu bytes\n", out.files,
