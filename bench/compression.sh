@@ -24,12 +24,13 @@ jobs="${BENCH_JOBS:-$(nproc)}"
 mkdir -p "$work"
 load_before="$(uptime)"
 
-install_package() {  # command package
-    command -v "$1" >/dev/null && return 0
+install_package() {  # program package
+    [ -x "$1" ] && return 0
     export DEBIAN_FRONTEND=noninteractive
     apt-get install -y -q --no-install-recommends "$2" || { apt-get update -q && apt-get install -y -q --no-install-recommends "$2"; }
 }
-install_package makensis nsis
+install_package /usr/bin/makensis nsis
+install_package /usr/bin/time time
 [ -f build/host/CMakeCache.txt ] || tools/build.sh
 cmake --build build/host -j "$jobs" >/dev/null
 
@@ -91,9 +92,13 @@ EOF
 
 # Timed cases under Wine: each round runs every case once.
 export VEMTAR_WINEPREFIX="${VEMTAR_WINEPREFIX:-$work/prefix}"
+export VEMTAR_WINE32_PREFIX="${VEMTAR_WINE32_PREFIX:-$work/prefix32}"   # the i686 programs' (tools/wine32-run.sh)
 source tools/wine-env.sh
 tools/wine-prefix.sh "$VEMTAR_WINEPREFIX" >/dev/null
 trap '/usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
+# The process's peak resident memory (GNU time, KiB) goes to $work/rss: the decoders' dictionaries
+# and the image's pages the run touched (the compressed blocks, or every stored file).
+timed_rss() { /usr/bin/time -o "$work/rss" -f %M "$@"; }
 samples="$work/samples.txt"
 : >"$samples"
 threads_all=$(nproc)
@@ -104,13 +109,15 @@ for round in $(seq "$rounds"); do
     for arch in x86_64 i686; do
         if [ "$arch" = i686 ]; then run=tools/wine32-run.sh; [ "$i686_runs" = 1 ] || continue; else run=tools/wine-run.sh; fi
         for threads in 1 "$threads_all"; do
-            read -r ms bytes used result < <($run "$work/$arch-lzma/decode_bench.exe" "$threads" | tr -d '\r')
+            read -r ms bytes used result < <(timed_rss $run "$work/$arch-lzma/decode_bench.exe" "$threads" | tr -d '\r')
+            peak=$(cat "$work/rss")
             [ "$result" = 0 ] || { echo "decode_bench ($arch, $threads threads) failed: $result" >&2; exit 1; }
-            echo "decode_${arch}_$threads $ms $bytes $used" >>"$samples"
+            echo "decode_${arch}_$threads $ms $bytes $used $peak" >>"$samples"
         done
-        read -r ms bytes used result < <($run "$work/$arch-none/decode_bench.exe" | tr -d '\r')
+        read -r ms bytes used result < <(timed_rss $run "$work/$arch-none/decode_bench.exe" | tr -d '\r')
+        peak=$(cat "$work/rss")
         [ "$result" = 0 ] || { echo "decode_bench ($arch, stored) failed: $result" >&2; exit 1; }
-        echo "digest_${arch} $ms $bytes 1" >>"$samples"
+        echo "digest_${arch} $ms $bytes 1 $peak" >>"$samples"
     done
 done
 load_after="$(uptime)"
@@ -141,17 +148,20 @@ import statistics
 import sys
 rows = {}
 for line in open(sys.argv[1]):
-    name, ms, size, threads = line.split()
-    rows.setdefault(name, []).append((float(ms), int(size), int(threads)))
-print("| case | threads | median ms | rounds (ms) | MB/s (median) |")
-print("| --- | ---: | ---: | --- | ---: |")
+    name, ms, size, threads, peak = line.split()
+    rows.setdefault(name, []).append((float(ms), int(size), int(threads), int(peak) * 1024))
+print("| case | threads | median ms | rounds (ms) | MB/s (median) | peak resident memory |")
+print("| --- | ---: | ---: | --- | ---: | ---: |")
 for name in sorted(rows):
     ms = [r[0] for r in rows[name]]
     med = statistics.median(ms)
     size, threads = rows[name][0][1], rows[name][0][2]
     label = name.replace("decode_", "decode + check, ").replace("digest_", "digest check of the stored edition, ")
     label = label.rsplit("_", 1)[0] if name.startswith("decode_") else label
-    print(f"| {label} | {threads} | {med:.1f} | {' '.join(f'{m:.0f}' for m in ms)} | {size / 1e6 / (med / 1000):.0f} |")
+    # The i686 program runs under a loader of its own that GNU time does not see.
+    peak = "not measured" if "i686" in name else f"{max(r[3] for r in rows[name]) / 2**20:.1f} MiB"
+    print(f"| {label} | {threads} | {med:.1f} | {' '.join(f'{m:.0f}' for m in ms)} | {size / 1e6 / (med / 1000):.0f} "
+          f"| {peak} |")
 EOF
     [ "$i686_runs" = 1 ] || echo "(the i686 programs do not run on this machine: their timed rows are missing)"
 } | tee "$work/results.txt"
