@@ -17,8 +17,8 @@
 // together. The build closes a block before a file that would take it past kBlockTarget bytes
 // (a larger file makes a block of its own) and gives it a dictionary of at most
 // kMaxBlockDictionary bytes (the smallest of the encoder's sizes that holds the block). A
-// decoder holds only its dictionary, the smaller of that and the block's size, and about 30 KB
-// of model: never the whole payload.
+// decoder holds only its dictionary, the smaller of that and the block's size, and 16 KB of
+// model (7990 probabilities of 16 bits, for lc 3 and lp 0): never the whole payload.
 //
 // Already-compressed files (pictures, archives: bytes that look random) cost LZMA the most time
 // for nothing: the build puts such files of 64 KiB and more into blocks of their own, and a block

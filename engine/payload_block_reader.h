@@ -14,8 +14,8 @@
 // PayloadFileMatchesDigest.
 
 // The most threads that decode at once, whatever the machine has: each holds a dictionary of at
-// most kMaxBlockDictionary bytes, so the decoders together never hold more than 64 MiB, well
-// within a 32-bit process.
+// most kMaxBlockDictionary bytes and 16 KB of model, so the decoders together never hold more
+// than 64.1 MiB, well within a 32-bit process.
 constexpr unsigned kMaxDecodeThreads = 8;
 
 // Decodes block k of the edition into sink (engine/payload_blocks.h). A block the program does

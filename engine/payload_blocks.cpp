@@ -11,6 +11,8 @@ namespace {
 // Output handed to the sink at a time: large enough that writing a file takes few calls, small
 // enough that the bytes are still in the processor's cache when the sink writes them.
 constexpr SizeT kDecodeStep = 256u * 1024;
+// The literal context and position bits a model may have: 28 KB of model at most.
+constexpr unsigned kMaxLiteralBits = 4;
 
 void* AllocateForDecoder(void*, size_t size) {
     return HeapAlloc(GetProcessHeap(), 0, size);
@@ -93,8 +95,9 @@ public:
     // 0, or why the block cannot be decoded.
     DWORD Open(const uint8_t* header, uint64_t blockSize) {
         if (LzmaProps_Decode(&props_, header, LZMA_PROPS_SIZE) != SZ_OK) return ERROR_CRC;
-        // No build makes a larger dictionary: a damaged header must not ask for gigabytes.
-        if (props_.dicSize > kMaxBlockDictionary) return ERROR_CRC;
+        // No build makes a larger dictionary or model (lc 3, lp 0): a damaged header must not
+        // ask for gigabytes, or for the 6 MB of model that lc 8 and lp 4 would take.
+        if (props_.dicSize > kMaxBlockDictionary || props_.lc + props_.lp > kMaxLiteralBits) return ERROR_CRC;
         const SizeT size = blockSize < props_.dicSize ? SizeT(blockSize) : SizeT(props_.dicSize);
         if (LzmaDec_AllocateProbs(&state_, header, LZMA_PROPS_SIZE, &gDecoderHeap) != SZ_OK)
             return ERROR_NOT_ENOUGH_MEMORY;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/file_digest.h"
+#include "engine/path_table.h"
+#include "engine/payload_block_reader.h"
 #include "engine/payload_blocks.h"
 
 namespace {
@@ -173,6 +175,11 @@ TEST(DecodeBlock, EveryFileComesOutWholeInOrder) {
     }
 }
 
+std::string WithFirstByte(std::string bytes, int first) {
+    bytes[0] = char(first);
+    return bytes;
+}
+
 // Every case on an LZMA block and on a stored one.
 void ExpectDamageFails(WORD id, const Packed& packed) {
     SCOPED_TRACE(id);
@@ -192,6 +199,7 @@ void ExpectDamageFails(WORD id, const Packed& packed) {
         {"the last byte flipped", damaged(whole.size() - 1, 1)},
         {"the first header byte damaged", damaged(0, 1)},
         {"the last header byte damaged (for LZMA: a dictionary larger than any build makes)", damaged(4, 1)},
+        {"a model larger than any build makes (for LZMA: lc 8, lp 4, pb 0)", WithFirstByte(whole, (0 * 5 + 4) * 9 + 8)},
         {"cut to half", whole.substr(0, whole.size() / 2)},
         {"one byte short", whole.substr(0, whole.size() - 1)},
         {"the header only", whole.substr(0, kBlockHeaderSize)},
@@ -229,6 +237,19 @@ TEST(DecodeBlock, ADigestMismatchFailsThatFileAlone) {
                 EXPECT_TRUE(decoded.recording.bytes[size_t(i)] == packed.files[size_t(i)]) << wrong << " " << i;
         }
     }
+}
+
+// The edition this program is built with (the sample edition's files are stored): without its
+// files' bytes here, its files of no bytes show that the digest table lines up with the manifest.
+TEST(PayloadFileMatchesDigest, TheEditionsDigestsLineUpWithItsManifest) {
+    int32_t empty = 0;
+    for (int32_t i = 0; i < PayloadManifest.count; ++i) {
+        EXPECT_EQ(PayloadFileMatchesDigest(i, "", 0), kPayloadFileBytes[i] == 0) << PayloadManifest.entries[i];
+        if (kPayloadFileBytes[i] == 0) ++empty;
+    }
+    EXPECT_FALSE(PayloadFileMatchesDigest(-1, "", 0));
+    EXPECT_FALSE(PayloadFileMatchesDigest(PayloadManifest.count, "", 0));
+    if (empty == 0) GTEST_SKIP() << "this edition has no file of no bytes to check the table with";
 }
 
 }  // namespace
