@@ -2,8 +2,8 @@
 // that the linker takes the decoder in and the variant's .text shows what it adds.
 #include "engine/payload_block_reader.h"
 
-extern void* const kDecoderEntryPoints[];
-void* const kDecoderEntryPoints[] = {
+extern "C" void* const kDecoderEntryPoints[];
+extern "C" void* const kDecoderEntryPoints[] = {
     reinterpret_cast<void*>(&DecodeAllPayloadBlocks),
     reinterpret_cast<void*>(&DecodePayloadBlock),
     reinterpret_cast<void*>(&PayloadDecodeThreads),
