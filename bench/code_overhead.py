@@ -10,7 +10,7 @@ import pefile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 from pe_resources import read_resources  # noqa: E402
 
-CARRIED = ("IVT", "PNG", "EXE")
+CARRIED = ("IVT", "IVZ", "PNG", "EXE")  # IVZ: the compressed payload's blocks
 
 
 def make_up(exe):
@@ -42,11 +42,11 @@ def make_up(exe):
 def main():
     builds = [arg.split("=", 1) for arg in sys.argv[1:]]
     found = {name: make_up(exe) for name, exe in builds}
-    print("| setup.exe | total | payload (IVT) | pictures (PNG) | reporter (EXE 3001) | code overhead (rest) "
+    print("| setup.exe | total | payload (IVT or IVZ) | pictures (PNG) | reporter (EXE 3001) | code overhead (rest) "
           "| of it other resources | of it section padding |")
     print("| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |")
     for name, (total, carried, other, code, padding, _) in found.items():
-        print(f"| {name} | {total:,} | {carried['IVT']:,} | {carried['PNG']:,} | {carried['EXE']:,} | "
+        print(f"| {name} | {total:,} | {carried['IVT'] + carried['IVZ']:,} | {carried['PNG']:,} | {carried['EXE']:,} | "
               f"{code:,} ({code / 1024:.0f} KiB) | {other:,} | {padding:,} |")
     names = []
     for *_, sections in found.values():

@@ -9,6 +9,9 @@
 #   bench/run.sh --sizes [-r ROUNDS]                          the setup program at four payload
 #                                                             sizes (bench/sizes.sh; BENCH_BASELINE
 #                                                             adds an earlier build's sample edition)
+#   bench/run.sh --compression [-r ROUNDS]                    the compressed payload against the
+#                                                             stored one and NSIS's on a
+#                                                             product-like tree (bench/compression.sh)
 # BENCH_CASES names the cases to run (default: all, see "cases" below).
 # BENCH_JOBS sets the build's parallel jobs (default 1).
 # The prefix is VEMTAR_WINEPREFIX (default build/bench-wine/prefix), made afresh. Without DISPLAY
@@ -18,6 +21,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 if [ "${1:-}" = "--sizes" ]; then shift; exec bench/sizes.sh "$@"; fi
+if [ "${1:-}" = "--compression" ]; then shift; exec bench/compression.sh "$@"; fi
 rounds=5
 size_only=0
 if [ "${1:-}" = "-r" ]; then rounds="$2"; shift 2; fi

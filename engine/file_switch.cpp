@@ -147,6 +147,25 @@ HANDLE OpenPart(HANDLE work, const wchar_t* name, bool make, DWORD& error) {
     return OpenOrMakeFolder(work, name, kPartNameLength, make, error);
 }
 
+}  // namespace
+
+// Entry n lies in the sub-folder n / 256 of its part: Wine looks through a whole folder for a
+// name's other cases each time one is made in it, so a folder of every payload file would make
+// the staging of a product of many files take the square of their number.
+HANDLE NumberedFolder::BucketOf(uint32_t number, bool make) {
+    const uint32_t bucket = number / kEntriesPerBucket;
+    if (held_.IsValid() && bucket == bucket_) return held_.Get();
+    held_.Close();
+    if (!part_) return INVALID_HANDLE_VALUE;
+    const NumberName name = NameOf(bucket);
+    DWORD error = 0;
+    held_.Reset(OpenOrMakeFolder(part_, name.text, name.length, make, error));
+    bucket_ = bucket;
+    return held_.IsValid() ? held_.Get() : INVALID_HANDLE_VALUE;
+}
+
+namespace {
+
 // The journal's records, read into an array on the heap for walking back.
 class JournalRecords : NonCopyable {
 public:
@@ -183,13 +202,14 @@ private:
 
 // One record walked back: a placed file back to the staged files, a folder made for new files
 // removed when it is empty again, a moved-aside entry back to its place.
-void UndoRecord(HANDLE install, HANDLE staged, HANDLE aside, const JournalRecord& record) {
+void UndoRecord(HANDLE install, NumberedFolder& stagedParts, NumberedFolder& asideParts, const JournalRecord& record) {
     const NumberName number = NameOf(record.number);
     size_t nameStart = 0;
     DWORD error = 0;
     switch (record.kind) {
         case JournalKind::Place: {
-            if (EntryExists(staged, number.text, number.length)) return;  // never moved
+            const HANDLE staged = stagedParts.BucketOf(record.number, true);
+            if (staged == INVALID_HANDLE_VALUE || EntryExists(staged, number.text, number.length)) return;  // never moved
             const ScopedHandle parent(ParentOf(install, record.path, record.pathLength, false, nameStart, error));
             if (!parent.IsValid()) return;
             const ScopedHandle placed(
@@ -207,6 +227,8 @@ void UndoRecord(HANDLE install, HANDLE staged, HANDLE aside, const JournalRecord
             return;
         }
         case JournalKind::Aside: {
+            const HANDLE aside = asideParts.BucketOf(record.number, false);
+            if (aside == INVALID_HANDLE_VALUE) return;  // never moved
             const EntryRequest request = {kMoveAccess, kShareAll, FILE_OPEN, kAsItself};
             const ScopedHandle moved(OpenEntry(aside, number.text, number.length, request, error));
             if (!moved.IsValid()) return;  // never moved
@@ -224,7 +246,9 @@ void UndoRecord(HANDLE install, HANDLE staged, HANDLE aside, const JournalRecord
 // staged and aside are the work folder's parts, held by the caller.
 void UndoFromJournal(HANDLE install, HANDLE work, HANDLE staged, HANDLE aside) {
     const JournalRecords records(work);
-    for (size_t i = records.Count(); i > 0; --i) UndoRecord(install, staged, aside, records[i - 1]);
+    NumberedFolder stagedParts(staged);
+    NumberedFolder asideParts(aside);
+    for (size_t i = records.Count(); i > 0; --i) UndoRecord(install, stagedParts, asideParts, records[i - 1]);
 }
 
 void UndoFromJournal(HANDLE install, HANDLE work) {
@@ -274,6 +298,8 @@ bool FileSwitch::Begin(bool own) {
         asideHadEntries_ = EntryExists(work_.Get(), kAsideName, kPartNameLength);
         aside_.Reset(OpenPart(work_.Get(), kAsideName, true, error));
     }
+    stagedParts_.Attach(staged_.IsValid() ? staged_.Get() : nullptr);
+    asideParts_.Attach(aside_.IsValid() ? aside_.Get() : nullptr);
     if (aside_.IsValid()) error = journal_.Create(work_.Get());
     if (aside_.IsValid() && error == ERROR_SUCCESS &&
         (!own || journal_.Append(JournalKind::Own, 0, L"", 0)))
@@ -299,8 +325,11 @@ bool FileSwitch::StagePayload(const char* jobFormDir) {
         }
         const NumberName name = NameOf(uint32_t(i));
         HANDLE kept = INVALID_HANDLE_VALUE;
-        const DWORD error = WriteNewPayloadFileKept(staged_.Get(), name.text, name.length,
-                                                    WORD(kFirstPayloadId + i), kPayloadType, &kept);
+        const HANDLE bucket = stagedParts_.BucketOf(uint32_t(i), true);
+        const DWORD error = bucket == INVALID_HANDLE_VALUE
+                                ? DWORD(ERROR_CANNOT_MAKE)
+                                : WriteNewPayloadFileKept(bucket, name.text, name.length, WORD(kFirstPayloadId + i),
+                                                          kPayloadType, &kept);
         if (error != ERROR_SUCCESS) {
             RecordFileNotWritten(entry, error);
             whole = false;
@@ -321,8 +350,13 @@ HANDLE FileSwitch::TakeStagedFile(int32_t index, DWORD& error) {
         return kept;
     }
     const NumberName name = NameOf(uint32_t(index));
+    const HANDLE bucket = stagedParts_.BucketOf(uint32_t(index), false);
+    if (bucket == INVALID_HANDLE_VALUE) {
+        error = ERROR_FILE_NOT_FOUND;
+        return INVALID_HANDLE_VALUE;
+    }
     const EntryRequest request = {kMoveAccess, 0, FILE_OPEN, FILE_NON_DIRECTORY_FILE | kAsItself};
-    return OpenEntry(staged_.Get(), name.text, name.length, request, error);
+    return OpenEntry(bucket, name.text, name.length, request, error);
 }
 
 void FileSwitch::CloseStagedFiles() {
@@ -350,7 +384,9 @@ bool FileSwitch::MoveAside(const wchar_t* relative, size_t length, bool stale) {
         if (!journal_.Append(JournalKind::Aside, number, relative, length)) {
             error = ERROR_WRITE_FAULT;
         } else {
-            error = MoveEntryInto(entry.Get(), aside_.Get(), name.text, name.length);
+            const HANDLE bucket = asideParts_.BucketOf(number, true);
+            error = bucket == INVALID_HANDLE_VALUE ? DWORD(ERROR_CANNOT_MAKE)
+                                                   : MoveEntryInto(entry.Get(), bucket, name.text, name.length);
             if (error == ERROR_SUCCESS || stale) return true;
         }
     }
@@ -362,7 +398,8 @@ uint32_t FileSwitch::FreeAsideNumber() {
     // What an earlier run could not delete yet may still hold some numbers.
     while (asideHadEntries_) {
         const NumberName name = NameOf(asideCount_);
-        if (!EntryExists(aside_.Get(), name.text, name.length)) break;
+        const HANDLE bucket = asideParts_.BucketOf(asideCount_, false);
+        if (bucket == INVALID_HANDLE_VALUE || !EntryExists(bucket, name.text, name.length)) break;
         ++asideCount_;
     }
     return asideCount_++;
@@ -494,6 +531,8 @@ bool FileSwitch::Switch() {
 void FileSwitch::Undo() {
     lastFolder_.Close();
     CloseStagedFiles();
+    stagedParts_.Attach(staged_.IsValid() ? staged_.Get() : nullptr);
+    asideParts_.Attach(aside_.IsValid() ? aside_.Get() : nullptr);
     if (work_.IsValid() && staged_.IsValid() && aside_.IsValid())
         UndoFromJournal(install_, work_.Get(), staged_.Get(), aside_.Get());
     movedUninstallData_ = false;
@@ -503,6 +542,8 @@ void FileSwitch::CloseAll() {
     CloseStagedFiles();
     lastFolder_.Close();
     journal_.Close();
+    stagedParts_.Attach(nullptr);
+    asideParts_.Attach(nullptr);
     staged_.Close();
     aside_.Close();
     work_.Close();
@@ -514,6 +555,8 @@ void FileSwitch::Abandon() {
 }
 
 FileSwitch::Leftovers FileSwitch::Finish(const wchar_t* wideInstallDir) {
+    stagedParts_.Attach(nullptr);
+    asideParts_.Attach(nullptr);
     staged_.Close();
     aside_.Close();
     lastFolder_.Close();

@@ -16,6 +16,30 @@
 // The work folder's name in the install folder.
 extern const wchar_t kWorkFolderName[];
 
+// A part of the work folder whose entries are numbered, held one sub-folder at a time.
+class NumberedFolder {
+public:
+    NumberedFolder() = default;
+    explicit NumberedFolder(HANDLE part) : part_(part) {}
+    NumberedFolder(const NumberedFolder&) = delete;
+    NumberedFolder& operator=(const NumberedFolder&) = delete;
+    // The part to number entries in (null: none), the sub-folder held so far let go.
+    void Attach(HANDLE part) {
+        held_.Close();
+        part_ = part;
+    }
+    // The sub-folder entry number lies in, made when make says so; INVALID_HANDLE_VALUE when it is
+    // not there or cannot be made.
+    HANDLE BucketOf(uint32_t number, bool make);
+
+    static constexpr uint32_t kEntriesPerBucket = 256;
+
+private:
+    HANDLE part_ = nullptr;
+    uint32_t bucket_ = 0;
+    ScopedHandle held_;
+};
+
 class FileSwitch {
 public:
     explicit FileSwitch(HANDLE installFolder) : install_(installFolder) {}
@@ -71,6 +95,7 @@ private:
 
     HANDLE install_;
     ScopedHandle work_, staged_, aside_;
+    NumberedFolder stagedParts_, asideParts_;
     SwitchJournal journal_;
     uint32_t asideCount_ = 0;
     bool own_ = false;

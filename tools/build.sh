@@ -15,7 +15,7 @@ if [ "${1:-}" = --demo ]; then demo=1; shift; fi
 # What the builds run, each with the Debian package that brings it. Checked before anything is
 # configured: a configure without its compiler is what must never happen (see configure).
 needed=(cmake:cmake make:make g++:g++ x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
-        x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64)
+        x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64 /usr/include/lzma/LzmaDec.c:lzma-dev)
 deps_option=--build
 if [ "$demo" = 0 ]; then
     needed+=(i686-w64-mingw32-g++-posix:g++-mingw-w64-i686-posix i686-w64-mingw32-windres:binutils-mingw-w64-i686

@@ -7,7 +7,10 @@
 #     needs for both builds with their tests (the 32-bit compiler, googletest); --demo: --build,
 #     and Wine for one install; without an option everything, the tests' tools included.
 set -euo pipefail
-build_packages=(g++ cmake make python3 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# lzma-dev: the LZMA SDK's C sources, from which the build tool's encoder and the program's decoder
+# are compiled (the decoder's tests run in every build, so every build needs it, whatever
+# VEMTAR_PAYLOAD_COMPRESSION says).
+build_packages=(g++ cmake make python3 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 lzma-dev)
 both_build_packages=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest)
 demo_packages=(wine64 fonts-wqy-microhei)
 test_packages=(python3-pil python3-pefile osslsigncode openssl xvfb xauth xdotool imagemagick

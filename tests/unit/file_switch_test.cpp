@@ -137,11 +137,12 @@ TEST(FileSwitch, TheNextRunUndoesOrFinishesAKilledSwitch) {
         SCOPED_TRACE(c.what);
         const fs::path dir = FreshFolder(L"recover");
         const fs::path work = dir / kWorkFolderName;
-        Write(work / L"old" / L"0", "old");
-        fs::create_directories(work / L"new");
+        // Entry n of a part lies in its sub-folder n / 256.
+        Write(work / L"old" / L"0" / L"0", "old");
+        fs::create_directories(work / L"new" / L"0");
         // A move is written down whole before it is made: a cut line is a move never made.
         const bool placed = std::wstring(c.journal).find(L"P 5 vemtar.ini\r\n") != std::wstring::npos;
-        Write(placed ? dir / L"vemtar.ini" : work / L"new" / L"5", "new");
+        Write(placed ? dir / L"vemtar.ini" : work / L"new" / L"0" / L"5", "new");
         const std::wstring journal = c.journal;
         Write(work / L"journal", std::string(reinterpret_cast<const char*>(journal.data()), journal.size() * 2));
         const ScopedHandle folder(OpenFolder(dir));

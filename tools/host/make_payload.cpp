@@ -2,7 +2,8 @@
 // Both come from one ordered list, so manifest index i and resource id FIRST_ID + i always agree.
 //
 //   make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc --digest OUT.txt --image-bits 32|64
-//                --default-dir DIR --fallback-dir DIR [--list FILE] [--built-from FILE]...
+//                --default-dir DIR --fallback-dir DIR [--layout OUT.cpp]
+//                [--compression none|lzma --blocks DIR] [--list FILE] [--built-from FILE]...
 //
 // The two folders are the edition's default folder (before expansion) and its fallback folder.
 //
@@ -11,6 +12,12 @@
 // it empty). Paths are stored in code page 936 with '/' separators and must fit 259 bytes. The
 // tree must be one Windows can hold (see product_tree.h, windows_names.h, default_folder_room.h)
 // and its bytes within what a program of --image-bits can carry (payload_limits.h).
+//
+// --layout (the build always gives it) writes every file's digest and the block table
+// (engine/payload_block_format.h). With --compression none (the default) each file is a resource
+// of its own, its bytes as they are, and the block table is empty; with lzma the files are packed
+// into compressed blocks, written into the --blocks folder, and the resource script carries the
+// blocks instead.
 //
 // The build runs it every time: it reads the tree's listing and (through a cache, see
 // payload_digest.h) every file's content, and rewrites its outputs only when they change, so an
@@ -34,6 +41,7 @@
 #include "default_folder_room.h"
 #include "engine/path_table.h"
 #include "host_failure.h"
+#include "payload_blocks_writer.h"
 #include "payload_digest.h"
 #include "payload_limits.h"
 #include "product_tree.h"
@@ -47,9 +55,12 @@ namespace {
 // The record size and the first resource id are the program's own (engine/path_table.h).
 constexpr int kFirstId = kFirstPayloadId;
 constexpr size_t kMaxEntries = 60000;  // ids stay below 65536
+// The form of the layout source and the blocks; a new form is a new number.
+constexpr int kLayoutForm = 3;
 
 struct Options {
-    std::string tree, manifest, rc, digest, list, defaultDir, fallbackDir;
+    std::string tree, manifest, rc, digest, list, defaultDir, fallbackDir, layout, blocks;
+    bool compressed = false;
     std::vector<std::string> builtFrom;
     int imageBits = 0;
 };
@@ -76,13 +87,16 @@ Options ParseOptions(int argc, char** argv) {
         else if (name == "--fallback-dir") o.fallbackDir = value;
         else if (name == "--built-from") o.builtFrom.push_back(value);
         else if (name == "--image-bits") o.imageBits = std::atoi(value.c_str());
+        else if (name == "--layout") o.layout = value;
+        else if (name == "--blocks") o.blocks = value;
+        else if (name == "--compression" && (value == "none" || value == "lzma")) o.compressed = value == "lzma";
         else Fail("unknown option " + name);
     }
     if (o.tree.empty() || o.manifest.empty() || o.rc.empty() || o.digest.empty() || o.defaultDir.empty() ||
-        o.fallbackDir.empty() ||
-        (o.imageBits != 32 && o.imageBits != 64))
+        o.fallbackDir.empty() || (o.imageBits != 32 && o.imageBits != 64) || (o.compressed && o.blocks.empty()))
         Fail("usage: make_payload --tree DIR --manifest OUT.cpp --rc OUT.rc --digest OUT.txt --image-bits 32|64 "
-             "--default-dir DIR --fallback-dir DIR [--list FILE] [--built-from FILE]...");
+             "--default-dir DIR --fallback-dir DIR [--layout OUT.cpp] [--compression none|lzma --blocks DIR] "
+             "[--list FILE] [--built-from FILE]...");
     return o;
 }
 
@@ -192,19 +206,49 @@ std::string StoredPath(const std::string& entry, const DefaultFolderRoom& room) 
 // The generated files, made in memory: they are written only when they change.
 struct PayloadOutputs {
     std::string manifest, rc;
+    std::vector<uint64_t> sizes;
     size_t files = 0, longest = 0;
     int resources = 0;
     uint64_t bytes = 0;
 };
 
+// The blocks' resources, appended to the script: block k is resource kFirstId + k.
+std::string BlockResources(size_t count, const std::string& folder) {
+    std::ostringstream rc;
+    for (size_t k = 0; k < count; ++k)
+        rc << kFirstId + int(k) << " " VEMTAR_BLOCK_RESOURCE_TYPE " " << RcString(BlockFileName(folder, k)) << "\n";
+    return rc.str();
+}
+
+// Whether the outputs written with the digest are all there. The layout, the blocks and (for a
+// compressed payload, whose blocks depend on the files' bytes) the resource script are written
+// whenever the payload's digest changes, so they are current when the digest is.
+bool WrittenWithDigestPresent(const Options& o) {
+    if (!o.layout.empty() && !fs::exists(o.layout)) return false;
+    if (!o.compressed) return true;
+    std::ifstream rc(o.rc);
+    if (!rc) return false;
+    for (std::string line; std::getline(rc, line);) {
+        const size_t open = line.find(" " VEMTAR_BLOCK_RESOURCE_TYPE " \"");
+        if (open == std::string::npos) continue;
+        const size_t from = line.find('"', open) + 1;
+        if (!fs::exists(line.substr(from, line.rfind('"') - from))) return false;
+    }
+    return true;
+}
+
 PayloadOutputs MakeOutputs(const std::vector<std::string>& entries, const fs::path& root, const Options& o) {
+    const bool compressed = o.compressed;
     const DefaultFolderRoom room = TightestDefaultFolderRoom(ToCodePage936(o.defaultDir), ToCodePage936(o.fallbackDir));
     PayloadOutputs out;
     std::ostringstream manifest, rc;
     manifest << "// Generated by make_payload from the product tree; edit the tree or its list instead.\n"
              << "#include \"engine/path_table.h\"\n\nnamespace {\nconst PathRecord kEntries[] = {\n";
-    rc << "// Generated by make_payload: payload file i is resource " << kFirstId << " + i.\n"
-       << "LANGUAGE 0x04, 0x02\n";
+    if (compressed)
+        rc << "// Generated by make_payload: payload block k is resource " << kFirstId << " + k.\n";
+    else
+        rc << "// Generated by make_payload: payload file i is resource " << kFirstId << " + i.\n";
+    rc << "LANGUAGE 0x04, 0x02\n";
     std::ostringstream sizes;
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string narrow = StoredPath(entries[i], room);
@@ -213,8 +257,9 @@ PayloadOutputs MakeOutputs(const std::vector<std::string>& entries, const fs::pa
         const fs::path file = root / entries[i];
         const uintmax_t size = fs::file_size(file);
         out.bytes += size;
+        out.sizes.push_back(size);
         sizes << "    " << size << "ull,\n";
-        if (size > 0) {
+        if (size > 0 && !compressed) {
             rc << kFirstId + int(i) << " IVT " << RcString(file.string()) << "\n";
             ++out.resources;
         }
@@ -249,18 +294,37 @@ int main(int argc, char** argv) {
     // The tree's own names first: a name Windows cannot hold is the tree's fault, not the list's.
     CheckWindowsNames(walked);
     CheckListAgainstTree(entries, walked, root);
-    const PayloadOutputs out = MakeOutputs(entries, root, o);
+    PayloadOutputs out = MakeOutputs(entries, root, o);
     // Before the resource compiler writes gigabytes that the link then cannot take.
     const std::string tooLarge = PayloadSizeProblem(out.bytes, o.imageBits);
     if (!tooLarge.empty()) Fail(tooLarge);
-    const std::string digest = PayloadDigest(root.string(), entries, o.digest + ".cache");
+    // The form of the outputs is part of the digest: a tool that writes them otherwise (another
+    // compression, another layout) rewrites them although the tree is the same.
+    const std::string digest = PayloadDigest(root.string(), entries, o.digest + ".cache") +
+                               (o.compressed ? "compression lzma" : "compression none") + ", layout " +
+                               std::to_string(kLayoutForm) + "\n";
 
-    if (FileHolds(o.manifest, out.manifest) && FileHolds(o.rc, out.rc) && FileHolds(o.digest, digest)) return 0;
+    if (FileHolds(o.manifest, out.manifest) && (o.compressed || FileHolds(o.rc, out.rc)) &&
+        FileHolds(o.digest, digest) && WrittenWithDigestPresent(o))
+        return 0;
     RemoveBuiltFrom();
+    const std::vector<FileFacts> files = ReadFileFacts(root.string(), entries);
+    std::vector<PayloadBlock> blocks;
+    std::vector<WrittenBlock> written;
+    if (o.compressed) {
+        blocks = PartitionBlocks(files);
+        fs::create_directories(o.blocks, error);
+        written = WriteBlocks(root.string(), entries, blocks, o.blocks);
+        out.rc += BlockResources(blocks.size(), fs::absolute(o.blocks).string());
+        out.resources = int(blocks.size());
+    }
     WriteIfDifferent(o.manifest, out.manifest);
     WriteIfDifferent(o.rc, out.rc);
+    if (!o.layout.empty()) WriteIfDifferent(o.layout, LayoutSource(files, blocks, written));
+    // Last: a digest that holds says that everything above is current.
     WriteIfDifferent(o.digest, digest);
-    std::printf("make_payload: %zu files, %d resources, %llu bytes, longest path %zu bytes\n", out.files,
-                out.resources, static_cast<unsigned long long>(out.bytes), out.longest);
+    std::printf("make_payload: %zu files, %d resources%s, %llu bytes, longest path %zu bytes\n", out.files,
+                out.resources, o.compressed ? " (compressed blocks)" : "", static_cast<unsigned long long>(out.bytes),
+                out.longest);
     return 0;
 }
