@@ -350,7 +350,7 @@ TEST(KilledInstall, SecondRunCompletesTheInstall) {
         bool waitForGone;
         fs::path notYet;  // must not exist yet when the first run is killed
     } cases[] = {
-        {"while its files are staged", L".setup-work\\new\\20", false, L"config\\ui.cfg"},
+        {"while its files are staged", L".setup-work\\new\\0\\20", false, L"config\\ui.cfg"},
         {"in the switch, after the stale folders went aside", L"log", true, L""},
     };
     for (const Case& c : cases) {

@@ -20,17 +20,20 @@ fi
 python3 "$root/bench/make_product_tree.py" "$work/tree" --scale small || exit 1
 : >"$work/tree/config/empty.cfg"
 
+# The edition's folders, which the tool judges the tree's paths against.
+folders=(--default-dir '{PROGRAMFILES}/vemtar_va2' --fallback-dir 'C:\program files\vemtar')
 pack() {  # out-folder mode
     mkdir -p "$1"
     "$tools/make_payload" --tree "$work/tree" --manifest "$1/m.cpp" --rc "$1/p.rc" --digest "$1/d.txt" \
-        --image-bits 32 --layout "$1/layout.cpp" --compression "$2" --blocks "$1/blocks" >/dev/null
+        --image-bits 32 "${folders[@]}" --layout "$1/layout.cpp" --compression "$2" --blocks "$1/blocks" >/dev/null
 }
 pack "$work/one" lzma || { echo "FAIL: make_payload --compression lzma"; exit 1; }
 pack "$work/two" lzma || { echo "FAIL: make_payload --compression lzma (again)"; exit 1; }
 pack "$work/stored" none || { echo "FAIL: make_payload --compression none"; exit 1; }
 mkdir -p "$work/plain"
 "$tools/make_payload" --tree "$work/tree" --manifest "$work/plain/m.cpp" --rc "$work/plain/p.rc" \
-    --digest "$work/plain/d.txt" --image-bits 32 >/dev/null || { echo "FAIL: make_payload without the new options"; exit 1; }
+    --digest "$work/plain/d.txt" --image-bits 32 "${folders[@]}" >/dev/null ||
+    { echo "FAIL: make_payload without the new options"; exit 1; }
 
 python3 - "$work" <<'EOF'
 import ctypes
