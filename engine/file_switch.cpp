@@ -313,6 +313,7 @@ bool FileSwitch::StagePayload(const char* jobFormDir) {
     if (PayloadManifest.count > 0)
         stagedFiles_ = static_cast<HANDLE*>(HeapAlloc(GetProcessHeap(), 0, size_t(PayloadManifest.count) * sizeof(HANDLE)));
     bool whole = true;
+    int32_t keptLimit = kKeptStagedFiles;
     wchar_t path[MAX_PATH];
     for (int32_t i = 0; i < PayloadManifest.count; ++i) {
         if (stagedFiles_) stagedFiles_[i] = INVALID_HANDLE_VALUE;
@@ -326,15 +327,26 @@ bool FileSwitch::StagePayload(const char* jobFormDir) {
         const NumberName name = NameOf(uint32_t(i));
         HANDLE kept = INVALID_HANDLE_VALUE;
         const HANDLE bucket = stagedParts_.BucketOf(uint32_t(i), true);
-        const DWORD error = bucket == INVALID_HANDLE_VALUE
-                                ? DWORD(ERROR_CANNOT_MAKE)
-                                : WriteNewPayloadFileKept(bucket, name.text, name.length, WORD(kFirstPayloadId + i),
-                                                          kPayloadType, &kept);
+        DWORD error = bucket == INVALID_HANDLE_VALUE
+                          ? DWORD(ERROR_CANNOT_MAKE)
+                          : WriteNewPayloadFileKept(bucket, name.text, name.length, WORD(kFirstPayloadId + i),
+                                                    kPayloadType, &kept);
+        if (error == ERROR_TOO_MANY_OPEN_FILES && stagedFiles_) {
+            // The handles kept so far are what ran out (Wine's file descriptors): none are kept
+            // from here on, and the file is made again.
+            for (int32_t k = 0; k < i; ++k) {
+                if (stagedFiles_[k] != INVALID_HANDLE_VALUE) CloseHandle(stagedFiles_[k]);
+                stagedFiles_[k] = INVALID_HANDLE_VALUE;
+            }
+            keptLimit = 0;
+            error = WriteNewPayloadFileKept(bucket, name.text, name.length, WORD(kFirstPayloadId + i), kPayloadType,
+                                            &kept);
+        }
         if (error != ERROR_SUCCESS) {
             RecordFileNotWritten(entry, error);
             whole = false;
         }
-        if (stagedFiles_ && i < kKeptStagedFiles)
+        if (stagedFiles_ && i < keptLimit)
             stagedFiles_[i] = kept;
         else if (kept != INVALID_HANDLE_VALUE)
             CloseHandle(kept);
