@@ -9,6 +9,18 @@ constexpr size_t kMaxDecimalChars = 21;
 
 }  // namespace
 
+size_t FormatDecimal(uint32_t value, wchar_t (&out)[kDecimalUnits]) {
+    wchar_t reversed[kDecimalUnits];
+    size_t count = 0;
+    do {
+        reversed[count++] = wchar_t(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+    out[count] = L'\0';
+    return count;
+}
+
 bool AppendDecimal(char* out, size_t outSize, int64_t value) {
     // The magnitude in unsigned arithmetic: negating the smallest value would overflow.
     uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);

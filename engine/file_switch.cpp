@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "base/code_page.h"
+#include "engine/decimal_text.h"
 #include "engine/folder_entries.h"
 #include "engine/install_outcome.h"
 #include "engine/leftover_removal.h"
@@ -10,6 +11,7 @@
 #include "engine/payload_extraction.h"
 #include "engine/payload_files.h"
 #include "engine/tree_removal.h"
+#include "engine/uninstall_data_layout.h"
 
 const wchar_t kWorkFolderName[] = L".setup-work";
 
@@ -19,8 +21,6 @@ constexpr size_t kWorkFolderNameLength = sizeof kWorkFolderName / sizeof kWorkFo
 constexpr wchar_t kStagedName[] = L"new";
 constexpr wchar_t kAsideName[] = L"old";
 constexpr size_t kPartNameLength = 3;
-constexpr wchar_t kUninstallDataName[] = L"uninstall.dat";
-constexpr size_t kUninstallDataNameLength = sizeof kUninstallDataName / sizeof kUninstallDataName[0] - 1;
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr ULONG kAsItself = FILE_OPEN_REPARSE_POINT;
 constexpr ACCESS_MASK kMoveAccess = DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
@@ -51,29 +51,14 @@ bool HoldsNothing(HANDLE folder) {
 
 // A staged or moved-aside entry's name: its number in decimal.
 struct NumberName {
-    wchar_t text[11];
+    wchar_t text[kDecimalUnits];
     size_t length;
 };
 
 NumberName NameOf(uint32_t number) {
-    NumberName name = {};
-    wchar_t digits[10];
-    size_t count = 0;
-    do {
-        digits[count++] = wchar_t(L'0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    while (count > 0) name.text[name.length++] = digits[--count];
+    NumberName name;
+    name.length = FormatDecimal(number, name.text);
     return name;
-}
-
-bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
-
-size_t FolderPartLength(const wchar_t* relative, size_t length) {
-    size_t part = 0;
-    for (size_t i = 0; i < length; ++i)
-        if (IsSeparator(relative[i])) part = i + 1;
-    return part;
 }
 
 // A relative path of a table (code page 936) in wide form without a trailing separator.
@@ -81,7 +66,7 @@ bool WideRelative(const char* entry, wchar_t* out, size_t& length) {
     if (entry[0] == '/') ++entry;
     if (!NarrowToWide(entry, out, MAX_PATH)) return false;
     length = wcslen(out);
-    while (length > 0 && IsSeparator(out[length - 1])) out[--length] = L'\0';
+    while (length > 0 && IsPathSeparator(out[length - 1])) out[--length] = L'\0';
     return length > 0;
 }
 
@@ -436,7 +421,7 @@ bool FileSwitch::MoveObstaclesAside() {
         if (!WideRelative(PayloadManifest.entries[i], relative, length)) continue;
         // Each folder on the way, then the name itself.
         for (size_t end = 1; end <= length; ++end) {
-            if (end < length && !IsSeparator(relative[end])) continue;
+            if (end < length && !IsPathSeparator(relative[end])) continue;
             size_t nameStart = 0;
             DWORD error = 0;
             ScopedHandle parent(ParentOf(install_, relative, end, false, nameStart, error));
@@ -459,8 +444,8 @@ bool FileSwitch::MoveObstaclesAside() {
             break;
         }
     }
-    if (own_ && EntryExists(install_, kUninstallDataName, kUninstallDataNameLength)) {
-        if (!MoveAside(kUninstallDataName, kUninstallDataNameLength, false)) return false;
+    if (own_ && EntryExists(install_, kUninstallDataFileName, kUninstallDataFileNameLength)) {
+        if (!MoveAside(kUninstallDataFileName, kUninstallDataFileNameLength, false)) return false;
         movedUninstallData_ = true;
     }
     return true;
@@ -479,7 +464,7 @@ HANDLE FileSwitch::FolderForNewFile(const wchar_t* relative, size_t& nameStart, 
     ScopedHandle owned;
     size_t start = 0;
     for (size_t i = 0; i < folderLength; ++i) {
-        if (!IsSeparator(relative[i])) continue;
+        if (!IsPathSeparator(relative[i])) continue;
         if (i > start) {
             HANDLE next = OpenOrMakeFolder(at, relative + start, i - start, false, error);
             if (next == INVALID_HANDLE_VALUE && error == ERROR_FILE_NOT_FOUND) {

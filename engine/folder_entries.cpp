@@ -17,10 +17,6 @@ constexpr ULONG kAsItself = FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALE
 constexpr ACCESS_MASK kFolderAccess =
     FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 
-bool IsSeparator(wchar_t c) {
-    return c == L'\\' || c == L'/';
-}
-
 bool IsFolderHandle(HANDLE handle) {
     FILE_ATTRIBUTE_TAG_INFO info = {};
     return GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info) &&
@@ -46,6 +42,13 @@ HANDLE MakeFolderAfresh(HANDLE folder, const wchar_t* name, size_t nameLength, H
 }
 
 }  // namespace
+
+size_t FolderPartLength(const wchar_t* path, size_t length) {
+    size_t part = 0;
+    for (size_t i = 0; i < length; ++i)
+        if (IsPathSeparator(path[i])) part = i + 1;
+    return part;
+}
 
 HANDLE OpenEntry(HANDLE folder, const wchar_t* name, size_t nameLength, const EntryRequest& request, DWORD& error,
                  bool* created) {
@@ -231,7 +234,7 @@ HANDLE OpenFoldersOf(HANDLE folder, const wchar_t* relative, bool make, size_t& 
     ScopedHandle at(current);
     size_t start = 0;
     for (size_t i = 0; relative[i] != L'\0'; ++i) {
-        if (!IsSeparator(relative[i])) continue;
+        if (!IsPathSeparator(relative[i])) continue;
         if (i > start) {
             HANDLE child = OpenOrMakeFolder(at.Get(), relative + start, i - start, make, error);
             if (child == INVALID_HANDLE_VALUE) {

@@ -14,6 +14,18 @@
 // that resolves elsewhere (Wine opens a Unix link as its target), is never written through,
 // descended into or deleted through.
 
+// '/' or '\\': relative paths here take either.
+inline bool IsPathSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
+
+// Where the last name of a relative path starts: the length of its folders' part, its last
+// separator included (0 for a name alone). Paths whose folder parts agree need the same folders.
+size_t FolderPartLength(const wchar_t* path, size_t length);
+inline size_t FolderPartLength(const wchar_t* path) {
+    size_t length = 0;
+    while (path[length] != L'\0') ++length;
+    return FolderPartLength(path, length);
+}
+
 // One name inside folder: opened as the request says. INVALID_HANDLE_VALUE with error set when it
 // cannot be; created tells whether a new entry was made.
 struct EntryRequest {

@@ -15,12 +15,11 @@
 namespace {
 
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-constexpr wchar_t kUninstallDataName[] = L"uninstall.dat";
 
 // The entry at a relative path, opened as itself for reading its attributes or bytes.
-HANDLE OpenRelative(HANDLE folder, const char* relative, ACCESS_MASK access, DWORD& error) {
+HANDLE OpenRelative(HANDLE folder, const wchar_t* relative, ACCESS_MASK access, DWORD& error) {
     wchar_t path[MAX_PATH];
-    if (!NarrowToWide(relative, path, MAX_PATH)) {
+    if (!CopyBounded(path, MAX_PATH, relative)) {
         error = ERROR_FILENAME_EXCED_RANGE;
         return INVALID_HANDLE_VALUE;
     }
@@ -32,17 +31,33 @@ HANDLE OpenRelative(HANDLE folder, const char* relative, ACCESS_MASK access, DWO
     return OpenEntry(parent.Get(), path + nameStart, nameLength, request, error);
 }
 
+HANDLE OpenRelative(HANDLE folder, const char* relative, ACCESS_MASK access, DWORD& error) {
+    wchar_t path[MAX_PATH];
+    if (NarrowToWide(relative, path, MAX_PATH)) return OpenRelative(folder, path, access, error);
+    error = ERROR_FILENAME_EXCED_RANGE;
+    return INVALID_HANDLE_VALUE;
+}
+
 bool FileExists(HANDLE folder, const char* relative) {
     DWORD error = 0;
     const ScopedHandle entry(OpenRelative(folder, relative, 0, error));
     return entry.IsValid();
 }
 
+template <class Char>
+bool IsTaken(HANDLE installFolder, const Char* relative) {
+    DWORD error = 0;
+    const ScopedHandle entry(OpenRelative(installFolder, relative, 0, error));
+    if (entry.IsValid()) return true;
+    // Only a name that is not there is free; a file or a link where a folder must be is not.
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 bool HoldsOwnUninstallData(HANDLE folder) {
     const EntryRequest request = {GENERIC_READ, kShareAll, FILE_OPEN, FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT};
     DWORD error = 0;
     const ScopedHandle file(
-        OpenEntry(folder, kUninstallDataName, sizeof kUninstallDataName / sizeof(wchar_t) - 1, request, error));
+        OpenEntry(folder, kUninstallDataFileName, kUninstallDataFileNameLength, request, error));
     LARGE_INTEGER size = {};
     if (!file.IsValid() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart != LONGLONG(kUninstallDataSize))
         return false;
@@ -67,10 +82,6 @@ bool IsEarlierInstallation(HANDLE installFolder) {
     return false;
 }
 
-bool PathIsTaken(HANDLE installFolder, const char* relative) {
-    DWORD error = 0;
-    const ScopedHandle entry(OpenRelative(installFolder, relative, 0, error));
-    if (entry.IsValid()) return true;
-    // Only a name that is not there is free; a file or a link where a folder must be is not.
-    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
-}
+bool PathIsTaken(HANDLE installFolder, const char* relative) { return IsTaken(installFolder, relative); }
+
+bool PathIsTaken(HANDLE installFolder, const wchar_t* relative) { return IsTaken(installFolder, relative); }

@@ -13,3 +13,4 @@ bool IsEarlierInstallation(HANDLE installFolder);
 // True when the relative path (code page 936, '/' separators) names an existing entry in the
 // folder, or when an entry that is not a plain folder stands where one of its folders must be.
 bool PathIsTaken(HANDLE installFolder, const char* relative);
+bool PathIsTaken(HANDLE installFolder, const wchar_t* relative);

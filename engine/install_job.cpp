@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "base/bounded_copy.h"
+#include "base/code_page.h"
 #include "base/handles.h"
+#include "engine/edition.h"
 #include "engine/channel_id.h"
 #include "engine/file_switch.h"
 #include "engine/folder_entries.h"
@@ -18,14 +21,12 @@
 #include "engine/registry_snapshot.h"
 #include "engine/shortcut_steps.h"
 #include "engine/uninstall_data.h"
+#include "engine/uninstall_data_layout.h"
 
 namespace {
 
 constexpr DWORD kPauseBeforeWritingMs = 1000;
 
-// What the job writes into a folder besides the payload: in a folder that is not this
-// product's, these must be free as every payload path must.
-const char* const kFilesBesideThePayload[] = {"uninstall.dat", "config/subSalesID.txt"};
 
 // From here on the windows and the product's start read the directory in final form.
 void KeepFinalForm(const InstallDirForms& forms) {
@@ -45,9 +46,16 @@ bool FindWhatIsInTheWay(HANDLE folder) {
         RecordInstallStop(InstallStop::InTheWay, PayloadManifest.entries[i], ERROR_FILE_EXISTS);
         return true;
     }
-    for (const char* file : kFilesBesideThePayload) {
-        if (!PathIsTaken(folder, file)) continue;
-        RecordInstallStop(InstallStop::InTheWay, file, ERROR_FILE_EXISTS);
+    // What the job writes beside the payload must be free as every payload path must.
+    wchar_t channelIdFile[MAX_PATH] = L"";
+    constexpr wchar_t kChannelIdFolder[] = EDITION_CHANNEL_ID_FOLDER;
+    if (EDITION_CHANNEL_ID_FILE[0] != L'\0')
+        JoinPath(channelIdFile, MAX_PATH, {kChannelIdFolder, kChannelIdFolder[0] ? L"/" : L"", EDITION_CHANNEL_ID_FILE});
+    for (const wchar_t* file : {kUninstallDataFileName, static_cast<const wchar_t*>(channelIdFile)}) {
+        if (file[0] == L'\0' || !PathIsTaken(folder, file)) continue;
+        char what[MAX_PATH];
+        if (!WideToNarrow(file, what, sizeof what)) what[0] = '\0';
+        RecordInstallStop(InstallStop::InTheWay, what, ERROR_FILE_EXISTS);
         return true;
     }
     return false;
@@ -64,8 +72,7 @@ int EndIncomplete(bool logStarted) {
 // A step after the switch failed: the new files go, the old ones come back, and so do the keys.
 int UndoInstall(FileSwitch& files, HANDLE folder, const RegistrySnapshot* registry) {
     if (registry) registry->Restore();
-    constexpr wchar_t kUninstallData[] = L"uninstall.dat";
-    DeleteFileInFolder(folder, kUninstallData, sizeof kUninstallData / sizeof kUninstallData[0] - 1);
+    DeleteFileInFolder(folder, kUninstallDataFileName, kUninstallDataFileNameLength);
     files.Undo();
     files.Abandon();
     RecordInstallUndone();

@@ -35,6 +35,18 @@ bool CountedBefore(const char* payloadPath) {
     return before;
 }
 
+// A composed line that fit, with '\\' separators; an empty text when it did not fit. A '/' byte
+// is never the second byte of a double-byte character in code page 936.
+bool WithBackslashes(bool fits, char* out) {
+    if (!fits) {
+        out[0] = '\0';
+        return false;
+    }
+    for (char* c = out; *c != '\0'; ++c)
+        if (*c == '/') *c = '\\';
+    return true;
+}
+
 }  // namespace
 
 void RecordFileNotWritten(const char* payloadPath, DWORD error) {
@@ -68,14 +80,7 @@ bool DescribeFilesNotWritten(const InstallOutcome& outcome, char* out, size_t ou
                       AppendBounded(out, outSize, " files not written, first: ") &&
                       AppendBounded(out, outSize, outcome.firstPath) && AppendBounded(out, outSize, " (error ") &&
                       AppendDecimal(out, outSize, outcome.firstError) && AppendBounded(out, outSize, ")");
-    if (!fits) {
-        out[0] = '\0';
-        return false;
-    }
-    // A '/' byte is never the second byte of a double-byte character in code page 936.
-    for (char* c = out; *c != '\0'; ++c)
-        if (*c == '/') *c = '\\';
-    return true;
+    return WithBackslashes(fits, out);
 }
 
 void RecordInstallStop(InstallStop stop, const char* what, DWORD error) {
@@ -127,13 +132,7 @@ bool DescribeIncompleteInstall(const InstallOutcome& outcome, char* out, size_t 
     bool fits = outcome.filesNotWritten != 0 ? DescribeFilesNotWritten(outcome, out, outSize)
                                              : DescribeStop(outcome, out, outSize);
     fits = fits && AppendBounded(out, outSize, outcome.undone ? ", install undone" : ", nothing was changed");
-    if (!fits) {
-        out[0] = '\0';
-        return false;
-    }
-    for (char* c = out; *c != '\0'; ++c)
-        if (*c == '/') *c = '\\';
-    return true;
+    return WithBackslashes(fits, out);
 }
 
 void LogIncompleteInstall(bool startLog) {

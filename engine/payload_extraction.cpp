@@ -12,13 +12,6 @@
 
 namespace {
 
-size_t FolderPartLength(const wchar_t* relative) {
-    size_t length = 0;
-    for (size_t i = 0; relative[i] != L'\0'; ++i)
-        if (relative[i] == L'/' || relative[i] == L'\\') length = i + 1;
-    return length;
-}
-
 // The open folder of the previous file: files of one folder follow each other in the payload,
 // and opening the same folders again costs a kernel call and a check each. Only a folder that
 // was opened (or made afresh, a link in its place removed) and checked is kept, and it is held

@@ -6,18 +6,10 @@
 #include "base/code_page.h"
 #include "base/handles.h"
 #include "engine/file_system.h"
+#include "engine/folder_entries.h"
 #include "engine/path_table.h"
 
 namespace {
-
-// The length of the path up to and including its last separator: CreatePathDirectories makes
-// exactly the folders before the separators, so paths that agree this far need the same folders.
-size_t FolderPartLength(const wchar_t* path) {
-    size_t length = 0;
-    for (size_t i = 0; path[i] != L'\0'; ++i)
-        if (path[i] == L'/' || path[i] == L'\\') length = i + 1;
-    return length;
-}
 
 constexpr DWORD kPayloadFileFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
 

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "base/handles.h"
+#include "engine/decimal_text.h"
 #include "engine/folder_entries.h"
 
 const wchar_t kJournalName[] = L"journal";
@@ -29,19 +30,15 @@ bool IsKind(wchar_t c) {
 }  // namespace
 
 size_t FormatJournalRecord(const JournalRecord& record, wchar_t* out, size_t outUnits) {
-    wchar_t digits[kMaxNumberDigits];
-    size_t digitCount = 0;
-    uint32_t number = record.number;
-    do {
-        digits[digitCount++] = wchar_t(L'0' + number % 10);
-        number /= 10;
-    } while (number != 0);
+    wchar_t digits[kDecimalUnits];
+    const size_t digitCount = FormatDecimal(record.number, digits);
     const size_t length = 2 + digitCount + 1 + record.pathLength + 2;
     if (length >= outUnits) return 0;
     size_t at = 0;
     out[at++] = static_cast<wchar_t>(record.kind);
     out[at++] = L' ';
-    while (digitCount > 0) out[at++] = digits[--digitCount];
+    wmemcpy(out + at, digits, digitCount);
+    at += digitCount;
     out[at++] = L' ';
     wmemcpy(out + at, record.path, record.pathLength);
     at += record.pathLength;

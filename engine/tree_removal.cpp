@@ -7,7 +7,6 @@
 #include "base/handles.h"
 #include "engine/folder_entries.h"
 #include "engine/handle_paths.h"
-#include "engine/nt_file_calls.h"
 
 namespace {
 
@@ -100,26 +99,18 @@ enum class Step { Removed, Stuck, Descended };
 // (the walk's first level) under a new name: the walk reaches it again from there, so a tree of
 // any depth goes with a bounded number of handles. False when it cannot be moved.
 bool MoveUpToTheTop(Walk& walk, HANDLE folder) {
-    const NtFileCalls nt = NativeFileCalls();
-    if (!nt.setInformation || !nt.statusToError) return false;
-    constexpr size_t kNameUnits = 24;
-    alignas(FILE_RENAME_INFO) BYTE buffer[sizeof(FILE_RENAME_INFO) + kNameUnits * sizeof(wchar_t)] = {};
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer);
-    rename->RootDirectory = walk.levels[1].folder;
     constexpr wchar_t kPrefix[] = L"deep-";
     constexpr size_t kPrefixUnits = sizeof kPrefix / sizeof kPrefix[0] - 1;
     constexpr size_t kDigits = 8;
-    static_assert(kPrefixUnits + kDigits < kNameUnits, "the new name fits");
-    wmemcpy(rename->FileName, kPrefix, kPrefixUnits);
-    rename->FileNameLength = DWORD((kPrefixUnits + kDigits) * sizeof(wchar_t));
+    wchar_t name[kPrefixUnits + kDigits];
+    wmemcpy(name, kPrefix, kPrefixUnits);
     for (int attempt = 0; attempt < 16; ++attempt) {
         unsigned long number = ++walk.moved;
         for (size_t digit = kDigits; digit > 0; --digit, number >>= 4)
-            rename->FileName[kPrefixUnits + digit - 1] = L"0123456789abcdef"[number & 0xF];
-        IO_STATUS_BLOCK status = {};
-        const NTSTATUS result = nt.setInformation(folder, &status, rename, sizeof buffer, kFileRenameInformation);
-        if (result >= 0) return true;
-        if (nt.statusToError(result) != ERROR_ALREADY_EXISTS) return false;
+            name[kPrefixUnits + digit - 1] = L"0123456789abcdef"[number & 0xF];
+        const DWORD error = MoveEntryInto(folder, walk.levels[1].folder, name, kPrefixUnits + kDigits);
+        if (error == ERROR_SUCCESS) return true;
+        if (error != ERROR_ALREADY_EXISTS) return false;
     }
     return false;
 }

@@ -155,12 +155,12 @@ DWORD WriteUninstallData(const wchar_t* wideInstallDir, HANDLE installFolder, bo
     if (!JoinPath(path, kDataFileUnits, {wideInstallDir, L"\\uninstall.dat"})) return ERROR_FILENAME_EXCED_RANGE;
     // Reached through the held folder: a link or a file of other names planted at the name is
     // replaced by a new file, or, held open by someone, left alone; never written through.
-    constexpr wchar_t kName[] = L"uninstall.dat";
-    constexpr size_t kNameLength = sizeof kName / sizeof kName[0] - 1;
     if (hadEarlier || PathExists(path)) log.WriteLine("path file exit");
-    if (PathExists(path)) DeleteFileInFolder(installFolder, kName, kNameLength);
+    if (PathExists(path)) DeleteFileInFolder(installFolder, kUninstallDataFileName, kUninstallDataFileNameLength);
     DWORD error = ERROR_INVALID_HANDLE;
-    ScopedHandle file(installFolder ? CreateFileInFolder(installFolder, kName, kNameLength, error) : INVALID_HANDLE_VALUE);
+    ScopedHandle file(installFolder ? CreateFileInFolder(installFolder, kUninstallDataFileName,
+                                                         kUninstallDataFileNameLength, error)
+                                    : INVALID_HANDLE_VALUE);
     log.WriteLine(path);
     if (!file.IsValid()) {
         log.WriteLine("open failed");

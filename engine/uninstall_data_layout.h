@@ -5,6 +5,9 @@
 // The file that names an earlier installation: this program's "uninstall.dat" or an
 // Inno Setup data file. Both begin with a text field and an application id of fixed sizes.
 constexpr size_t kUninstallDataSize = 832;
+// Its name in the install directory.
+constexpr wchar_t kUninstallDataFileName[] = L"uninstall.dat";
+constexpr size_t kUninstallDataFileNameLength = sizeof kUninstallDataFileName / sizeof kUninstallDataFileName[0] - 1;
 constexpr size_t kNameFieldSize = 64;
 constexpr size_t kIdFieldSize = 128;
 constexpr size_t kDataSlotSize = 128;

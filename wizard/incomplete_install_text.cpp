@@ -1,6 +1,7 @@
 #include "wizard/incomplete_install_text.h"
 
 #include "base/bounded_copy.h"
+#include "engine/decimal_text.h"
 
 namespace {
 
@@ -38,18 +39,6 @@ const CauseWords* WordsFor(DWORD error) {
     }
 }
 
-// value in decimal; 11 units hold any 32-bit value and the terminator.
-void WriteDecimal(uint32_t value, wchar_t (&out)[11]) {
-    wchar_t digits[10];
-    size_t length = 0;
-    do {
-        digits[length++] = wchar_t(L'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (size_t i = 0; i < length; ++i) out[i] = digits[length - 1 - i];
-    out[length] = L'\0';
-}
-
 }  // namespace
 
 const wchar_t* IncompleteInstallCause(DWORD error) {
@@ -61,10 +50,10 @@ bool ComposeIncompleteInstallText(const wchar_t* folder, uint32_t filesNotWritte
                                   size_t outUnits) {
     if (outUnits == 0) return false;
     const CauseWords* words = WordsFor(error);
-    wchar_t count[11];
-    wchar_t code[11];
-    WriteDecimal(filesNotWritten, count);
-    WriteDecimal(error, code);
+    wchar_t count[kDecimalUnits];
+    wchar_t code[kDecimalUnits];
+    FormatDecimal(filesNotWritten, count);
+    FormatDecimal(error, code);
     const bool fits = JoinPath(out, outUnits,
                                {L"安装未完成：", count, L"个文件未能写入\n", words ? words->cause : L"错误代码 ",
                                 words ? L"" : code, L"\n", words ? words->remedy : kOtherRemedy, L"\n", folder});
@@ -76,8 +65,8 @@ bool ComposeStoppedInstallText(const wchar_t* folder, InstallStop stop, const wc
                                wchar_t* out, size_t outUnits) {
     if (outUnits == 0) return false;
     const CauseWords* words = stop == InstallStop::InTheWay ? &kOtherProduct : WordsFor(error);
-    wchar_t code[11];
-    WriteDecimal(error, code);
+    wchar_t code[kDecimalUnits];
+    FormatDecimal(error, code);
     const bool named = stop == InstallStop::InTheWay || stop == InstallStop::CannotReplace;
     const bool fits = JoinPath(out, outUnits,
                                {L"安装未完成：", named ? what : L"", named ? L" " : L"", StopHeading(stop), L"\n",

@@ -115,6 +115,14 @@ TEST(IncompleteInstall, TwoSilentInstallsAtOnceInstallOnce) {
         EXPECT_TRUE(SameBytes(ReadBytes(SampleTree() / fs::u8path(file)), ReadBytes(dir / fs::u8path(file)))) << file;
 }
 
+// Runs the silent install of version into dir, expecting 1603: the setup program's own lines.
+std::vector<std::wstring> RefusedUpgradeLines(const Version& version, const fs::path& dir) {
+    std::vector<std::wstring> debugLines;
+    const RunResult run = RunProgramDebugged(version.setup, {L"/verysilent", L"x", dir.wstring(), L"1", L"0"}, debugLines);
+    EXPECT_EQ(1603u, run.exitCode);
+    return SetupLines(debugLines);
+}
+
 // Run by tests/e2e/disk_full.sh on a drive E: of its own: the sample edition installs, and then
 // a second version that does not fit is refused before any change.
 TEST(IncompleteInstall, DISABLED_UpgradeThatDoesNotFitIsRefused) {
@@ -124,10 +132,7 @@ TEST(IncompleteInstall, DISABLED_UpgradeThatDoesNotFitIsRefused) {
     const Version two = Version::With(kRoot / L"setup-bigger.exe",
                                       {{"vtcore.dll", ReadBytes(SampleTree() / L"vtcore.dll") + std::string(24 << 20, 'v')}});
     ASSERT_TRUE(two.Made());
-    std::vector<std::wstring> debugLines;
-    const RunResult run = RunProgramDebugged(two.setup, {L"/verysilent", L"x", dir.wstring(), L"1", L"0"}, debugLines);
-    EXPECT_EQ(1603u, run.exitCode);
-    const std::vector<std::wstring> own = SetupLines(debugLines);
+    const std::vector<std::wstring> own = RefusedUpgradeLines(two, dir);
     ASSERT_EQ(1u, own.size());
     EXPECT_TRUE(std::regex_match(own[0], std::wregex(L"vemtar setup: not enough disk space: \\d+ bytes needed, \\d+ bytes free\n")))
         << std::string(own[0].begin(), own[0].end());
@@ -141,10 +146,7 @@ TEST(IncompleteInstall, DISABLED_UpgradeThatCannotBeStagedIsUndone) {
     const Version two = Version::With(kRoot / L"setup-changed.exe",
                                       {{"vtcore.dll", ReadBytes(SampleTree() / L"vtcore.dll") + "changed"}});
     ASSERT_TRUE(two.Made());
-    std::vector<std::wstring> debugLines;
-    const RunResult run = RunProgramDebugged(two.setup, {L"/verysilent", L"x", dir.wstring(), L"1", L"0"}, debugLines);
-    EXPECT_EQ(1603u, run.exitCode);
-    const std::vector<std::wstring> own = SetupLines(debugLines);
+    const std::vector<std::wstring> own = RefusedUpgradeLines(two, dir);
     ASSERT_EQ(1u, own.size());
     EXPECT_TRUE(std::regex_match(own[0], std::wregex(L"vemtar setup: \\d+ files not written, first: .+ \\(error 112\\), "
                                                      L"nothing was changed\n")))
